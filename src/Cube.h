@@ -1,0 +1,30 @@
+#pragma once
+// The cube of the main scene: edge 2, centred on its model origin, held as
+// explicit tables and drawn face by face under the global shading and
+// hidden-surface modes. Faces are listed counter-clockwise seen from outside.
+
+#include "Shape.h"
+
+class Camera;
+class Light;
+
+class Cube : public Shape {
+public:
+    float vertex[8][3];
+    int face[6][4];
+    float faceColor[6][3];
+    float faceNormal[6][3];
+    float vertexColor[8][3];
+    float vertexNormal[8][3];
+    float lineColor[3];
+    int textureID[6];
+
+    Cube();
+    ~Cube() override;
+    void draw() override;
+    void drawFace(int i);
+
+    bool isFrontface(int i, Camera& camera);
+    float getFaceShade(int i, Light& light);
+    float getVertexShade(int k, Light& light);
+};

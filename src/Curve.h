@@ -1,0 +1,23 @@
+#pragma once
+// A curve as computed points, drawn as a white polyline in the 2-D view of
+// the curve exercise: window pixels measured from the window centre, y up.
+
+#include "Point.h"
+#include "Vector.h"
+
+class Curve {
+public:
+    static constexpr int kMaxCurvePts = 100;
+
+    Point curvePts[kMaxCurvePts];
+    Vector curveTangents[kMaxCurvePts];
+    int nCurvePts;
+
+    Curve();
+    ~Curve();
+    void reset();
+    void drawCurve() const;
+    // Clears the window and sets an orthographic 2-D view with its axes over
+    // the middle half of the view. The projection matrix is left current.
+    void set2DView(float left, float right, float bottom, float top) const;
+};

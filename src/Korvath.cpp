@@ -1,0 +1,187 @@
+#include "Korvath.h"
+
+#include "InitShader.h"
+#include "Menu.h"
+#include "Sphere.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+int winWidth = 800;
+int winHeight = 800;
+int csType = 1;
+int transType = 4;
+int cullMode = 0;
+int renderMode = 0;
+int isInMove = 0;
+int xbegin = 0;
+Shape* selectObj = nullptr;
+int displayOption = 0;
+
+// Constructed in this order before main runs; no constructor touches OpenGL.
+World myWorld;
+Camera myCamera;
+Light myLight;
+RGBpixmap pix[kTextureCount];
+Solar mySolar;
+Bezier myBezier;
+RBM myRBM;
+
+const char* const kTexturePaths[kTextureCount] = {
+    nullptr,
+    "texture/mandrill.bmp",
+    "texture/sun.bmp",
+    "texture/earth.bmp",
+    "texture/moon.bmp",
+    "texture/draw.bmp",
+    "texture/icecream.bmp",
+};
+
+void (*currentIdleCallback)() = nullptr;
+
+namespace {
+bool haveWindow() { return glutGet(GLUT_INIT_STATE) != 0 && glutGetWindow() != 0; }
+}  // namespace
+
+void postRedisplay()
+{
+    if (haveWindow())
+        glutPostRedisplay();
+}
+
+void setIdleCallback(void (*callback)())
+{
+    currentIdleCallback = callback;
+    if (glutGet(GLUT_INIT_STATE) != 0)
+        glutIdleFunc(callback);
+}
+
+void init()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    selectObj = myWorld.searchById(1);
+    myWorld.setLight(&myLight);
+
+    pix[0].makeCheckerboard();
+    pix[0].setTexture(0);
+    // Each image is uploaded before the next file is read; a file that cannot
+    // be read is reported and leaves its texture empty.
+    for (int i = 1; i < kTextureCount; ++i) {
+        pix[i].readBMPFile(kTexturePaths[i]);
+        pix[i].setTexture(static_cast<unsigned int>(i));
+    }
+
+    mySolar.sun->setTextureID(2);
+    mySolar.earth->setTextureID(3);
+    mySolar.moon->setTextureID(4);
+
+    myRBM.setRotationCurve(&myBezier);
+}
+
+void drawWCSAxes()
+{
+    glBegin(GL_LINES);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex3f(-2.0f, 0.0f, 0.0f);
+    glVertex3f(4.0f, 0.0f, 0.0f);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.0f, -2.0f, 0.0f);
+    glVertex3f(0.0f, 4.0f, 0.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glVertex3f(0.0f, 0.0f, -2.0f);
+    glVertex3f(0.0f, 0.0f, 4.0f);
+    glEnd();
+}
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    switch (displayOption) {
+    case 0:
+        myCamera.setProjectionMatrix();
+        drawWCSAxes();
+        myWorld.draw();
+        myLight.draw();
+        break;
+    case 1:
+        myCamera.setProjectionMatrix();
+        mySolar.draw();
+        break;
+    case 2:
+        myBezier.displayCPts();
+        break;
+    case 3:
+        myBezier.display();
+        break;
+    case 4:
+        myCamera.setProjectionMatrix();
+        drawWCSAxes();
+        // The surface's wire-frame and texture modes draw in this colour.
+        glColor3f(0.0f, 1.0f, 1.0f);
+        myRBM.draw();
+        myLight.draw();
+        break;
+    default:
+        break;
+    }
+    glFlush();
+    glutSwapBuffers();
+}
+
+void reshape(int w, int h)
+{
+    if (w < 1)
+        w = 1;
+    if (h < 1)
+        h = 1;
+    winWidth = w;
+    winHeight = h;
+    glViewport(0, 0, w, h);
+    // The frustum follows the window's shape so the 3-D view is not stretched.
+    myCamera.aspect = static_cast<float>(w) / static_cast<float>(h);
+    postRedisplay();
+}
+
+void mouseActionFcn(int button, int state, int x, int y)
+{
+    if (button != GLUT_LEFT_BUTTON)
+        return;
+    if (state == GLUT_DOWN) {
+        isInMove = 1;
+        xbegin = x;
+    } else if (state == GLUT_UP) {
+        isInMove = 0;
+    }
+
+    if (state == GLUT_DOWN && displayOption == 2) {
+        // Pixels from the window centre, y up, as the 2-D view shows them.
+        const Point p(static_cast<float>(x - winWidth / 2), static_cast<float>(winHeight / 2 - y), 0.0f);
+        if (!myBezier.addCtrlPt(p))
+            std::printf("Reach to the max control points \n");
+    }
+}
+
+void mouseMotionFcn(int x, int /*y*/)
+{
+    if (isInMove == 0)
+        return;
+    switch (csType) {
+    case 1:
+        MCSTransform(x);
+        break;
+    case 2:
+        WCSTransform(x);
+        break;
+    case 3:
+        VCSTransform(x);
+        break;
+    case 4:
+        lightTransform(x);
+        break;
+    default:
+        break;
+    }
+    postRedisplay();
+}

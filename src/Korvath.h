@@ -1,0 +1,59 @@
+#pragma once
+// The program's spine: the global scene state that commands, drags,
+// animations and drawing share, the one-time set-up, the display callback
+// and the mouse callbacks. Everything runs on the one program thread inside
+// window-system callbacks, so the globals need no locking.
+
+#include "Bezier.h"
+#include "Camera.h"
+#include "Light.h"
+#include "RBM.h"
+#include "RGBpixmap.h"
+#include "Solar.h"
+#include "World.h"
+
+class Shape;
+
+// Window size in pixels; also the extent of the 2-D curve view.
+extern int winWidth;
+extern int winHeight;
+// Drag family (1 MCS, 2 WCS, 3 VCS/camera, 4 light) and the step within it.
+extern int csType;
+extern int transType;
+// 0 none, 1 the program's own back-face test, 4 OpenGL culling + depth test.
+extern int cullMode;
+// 0 wire-frame, 1 own constant shading, 2 OpenGL flat, 3 OpenGL smooth,
+// 4 fixed lighting ("GLSL Phong shading"), 5 texture.
+extern int renderMode;
+extern int isInMove;
+extern int xbegin;
+// The object MCS/WCS drags and the single-object animation act on; not owned.
+extern Shape* selectObj;
+// 0 world, 1 solar system, 2 control points, 3 Bezier curve, 4 surface.
+extern int displayOption;
+
+extern World myWorld;
+extern Camera myCamera;
+extern Light myLight;
+constexpr int kTextureCount = 7;
+extern RGBpixmap pix[kTextureCount];
+extern Solar mySolar;
+extern Bezier myBezier;
+extern RBM myRBM;
+
+// The images read at start-up as textures 1 to 6; 0 is the checkerboard.
+extern const char* const kTexturePaths[kTextureCount];
+
+void init();
+void display();
+void drawWCSAxes();
+void reshape(int w, int h);
+void mouseActionFcn(int button, int state, int x, int y);
+void mouseMotionFcn(int x, int y);
+
+// Window-system requests that are safe to make before a window exists (the
+// scene logic is also driven without one, e.g. by the unit tests).
+void postRedisplay();
+void setIdleCallback(void (*callback)());
+// The idle callback installed now, or null.
+extern void (*currentIdleCallback)();

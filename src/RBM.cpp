@@ -1,0 +1,58 @@
+#include "RBM.h"
+
+#include <cmath>
+
+#include "Bezier.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+}
+
+RBM::RBM() : totalAngle(360), angleStep(5), nSegments(25), rotationCurve(nullptr) { reset(); }
+
+RBM::~RBM() = default;
+
+void RBM::reset()
+{
+    totalAngle = 360;
+    angleStep = 5;
+    nSegments = 25;
+    rows = totalAngle / angleStep + 1;
+    cols = nSegments + 1;
+}
+
+void RBM::RotateCurve()
+{
+    // Without a curve there is nothing to sweep; the grid stays as it is.
+    if (rotationCurve == nullptr)
+        return;
+
+    Point P[kMaxCols];
+    Vector T[kMaxCols];
+    rotationCurve->computeBezPtsTan(cols, P, T);
+
+    for (int i = 0; i < rows; ++i) {
+        const float deg = static_cast<float>(angleStep) * static_cast<float>(i);
+        const float theta = static_cast<float>(static_cast<double>(deg) * kPi / 180.0);
+        const float c = std::cos(theta);
+        const float s = std::sin(theta);
+        for (int j = 0; j < cols; ++j) {
+            const Point& p = P[j];
+            const Vector& t = T[j];
+            const Point v(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
+            const Vector tr(t.x * c + t.z * s, t.y, -t.x * s + t.z * c);
+            vertex[i][j] = v;
+
+            // The surface normal is across the surface: perpendicular to the
+            // rotated tangent and to the circle of revolution, whose direction
+            // at v is (v.z, 0, -v.x). circle x tangent points away from the
+            // axis where the curve runs upwards.
+            const Vector circle(v.z, 0.0f, -v.x);
+            Vector n = circle.cross(tr);
+            const float len = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
+            if (len > 0.0001f)
+                n.set(n.x / len, n.y / len, n.z / len);
+            normal[i][j] = n;
+        }
+    }
+}

@@ -1,0 +1,223 @@
+#include "RGBpixmap.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <new>
+
+namespace {
+// Every read goes through inf and every write through outf, one byte at a time.
+std::ifstream inf;
+std::ofstream outf;
+
+// A byte from inf, or 0 once the file has ended, so that a short file never
+// yields undefined values.
+unsigned int getByte()
+{
+    const int c = inf.get();
+    return c == std::char_traits<char>::eof() ? 0u : static_cast<unsigned int>(c) & 0xFFu;
+}
+
+void putByte(unsigned int v) { outf.put(static_cast<char>(v & 0xFFu)); }
+
+// Row length in the file: 3 bytes a pixel, padded to a multiple of 4.
+std::uint32_t rowLength(std::uint32_t width) { return ((3u * width + 3u) / 4u) * 4u; }
+}  // namespace
+
+void putShort(unsigned short v)
+{
+    putByte(v & 0xFFu);
+    putByte((v >> 8) & 0xFFu);
+}
+
+void putLong(unsigned long v)
+{
+    putByte(static_cast<unsigned int>(v & 0xFFu));
+    putByte(static_cast<unsigned int>((v >> 8) & 0xFFu));
+    putByte(static_cast<unsigned int>((v >> 16) & 0xFFu));
+    putByte(static_cast<unsigned int>((v >> 24) & 0xFFu));
+}
+
+unsigned short getShort()
+{
+    const unsigned int lo = getByte();
+    const unsigned int hi = getByte();
+    return static_cast<unsigned short>(lo + 256u * hi);
+}
+
+unsigned long getLong()
+{
+    const unsigned long b0 = getByte();
+    const unsigned long b1 = getByte();
+    const unsigned long b2 = getByte();
+    const unsigned long b3 = getByte();
+    return b0 + (b1 << 8) + (b2 << 16) + (b3 << 24);
+}
+
+RGBpixmap::RGBpixmap() : pixel(nullptr), nRows(0), nCols(0) {}
+
+RGBpixmap::~RGBpixmap() { delete[] pixel; }
+
+int RGBpixmap::readBMPFile(std::string fname)
+{
+    inf.clear();
+    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
+    if (!inf) {
+        std::printf(" can't open file: %s\n", fname.c_str());
+        std::fflush(stdout);
+        inf.clear();
+        return 0;
+    }
+
+    // The header, field by field. Only the size and the bit depth matter;
+    // the pixel data is always taken from byte 54 on.
+    getByte();  // signature 'B'
+    getByte();  // signature 'M'
+    getLong();  // file size
+    getShort(); // reserved
+    getShort(); // reserved
+    getLong();  // offset of the pixel data
+    getLong();  // information header size
+    const std::uint32_t width = static_cast<std::uint32_t>(getLong());
+    const std::uint32_t height = static_cast<std::uint32_t>(getLong());
+    getShort(); // planes
+    const unsigned short bitsPerPixel = getShort();
+    for (int i = 0; i < 6; ++i)
+        getLong(); // compression .. important colours
+
+    if (bitsPerPixel != 24) {
+        std::printf("not a 24 bit/pixelimage!\n");
+        inf.close();
+        return 0;
+    }
+
+    // The header's numbers are signed 32-bit in the format. A negative one (a
+    // top-down file) or one too large to hold is refused before anything is
+    // allocated; sizes are computed in 64 bits so they cannot wrap.
+    const std::int32_t w = static_cast<std::int32_t>(width);
+    const std::int32_t h = static_cast<std::int32_t>(height);
+    const long long count = static_cast<long long>(w) * static_cast<long long>(h);
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || count > kMaxPixels) {
+        std::printf("unsupported image size: %d x %d\n", static_cast<int>(w), static_cast<int>(h));
+        inf.close();
+        return 0;
+    }
+
+    const std::uint32_t padding = rowLength(width) - 3u * width;
+
+    // Zero-filled, so pixels past the end of a short file are black.
+    mRGB* fresh = new (std::nothrow) mRGB[static_cast<std::size_t>(count)];
+    if (fresh == nullptr) {
+        inf.close();
+        return 0;
+    }
+    delete[] pixel;
+    pixel = fresh;
+    nRows = h;
+    nCols = w;
+
+    long long k = 0;
+    for (int row = 0; row < nRows; ++row) {
+        for (int col = 0; col < nCols; ++col, ++k) {
+            const unsigned int b = getByte();
+            const unsigned int g = getByte();
+            const unsigned int r = getByte();
+            pixel[k] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                            static_cast<unsigned char>(b));
+        }
+        for (std::uint32_t p = 0; p < padding; ++p)
+            getByte();
+    }
+    inf.close();
+    return 1;
+}
+
+int RGBpixmap::writeBMPFile(std::string fname)
+{
+    outf.clear();
+    outf.open(fname.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!outf) {
+        std::printf(" can't open file!\n");
+        outf.clear();
+        return 0;
+    }
+    if (nRows <= 0 || nCols <= 0) {
+        std::printf("\n degenerate image!\n");
+        outf.close();
+        return 0;
+    }
+
+    const int rowLen = ((3 * nCols + 3) / 4) * 4;
+    const int padding = rowLen - 3 * nCols;
+    const long imageSize = static_cast<long>(rowLen) * nRows;
+
+    putShort(0x4D42);                                 // 'B', 'M'
+    putLong(static_cast<unsigned long>(imageSize + 54)); // file size
+    putShort(0);                                      // reserved
+    putShort(0);                                      // reserved
+    putLong(54);                                      // offset of the pixel data
+    putLong(40);                                      // information header size
+    putLong(static_cast<unsigned long>(nCols));
+    putLong(static_cast<unsigned long>(nRows));
+    putShort(1);                                      // planes
+    putShort(24);                                     // bits per pixel
+    putLong(0);                                       // compression
+    putLong(static_cast<unsigned long>(imageSize));
+    putLong(0);                                       // horizontal resolution
+    putLong(0);                                       // vertical resolution
+    putLong(0);                                       // colours used
+    putLong(0);                                       // important colours
+
+    for (int row = 0; row < nRows; ++row) {
+        for (int col = 0; col < nCols; ++col) {
+            const mRGB& p = at(row, col);
+            putByte(p.b);
+            putByte(p.g);
+            putByte(p.r);
+        }
+        for (int k = 0; k < padding; ++k)
+            putByte(0);
+    }
+    outf.close();
+    // A full disk or a vanished directory must not pass for a written image.
+    if (!outf) {
+        std::printf(" can't write file!\n");
+        outf.clear();
+        return 0;
+    }
+    return 1;
+}
+
+void RGBpixmap::setTexture(unsigned int textureName)
+{
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // Pixel rows are packed without padding, so any width uploads unskewed
+    // only with an alignment of 1; the caller's alignment is put back after.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, nCols, nRows, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void RGBpixmap::makeCheckerboard()
+{
+    mRGB* fresh = new (std::nothrow) mRGB[64 * 64];
+    if (fresh == nullptr) {
+        std::printf("out of memory!");
+        return;
+    }
+    delete[] pixel;
+    pixel = fresh;
+    nCols = 64;
+    nRows = 64;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j) {
+            const unsigned char c = static_cast<unsigned char>(((i / 8 + j / 8) % 2) * 255);
+            pixel[i * 64 + j] = mRGB(c, c, 0);
+        }
+}

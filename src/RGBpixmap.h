@@ -1,0 +1,45 @@
+#pragma once
+// One RGB image in memory, with a reader and writer for uncompressed 24-bit
+// BMP files and an upload as an OpenGL 2-D texture under a fixed name.
+// Row 0 is the bottom row of the picture (the first row stored in a BMP file,
+// and t = 0 of a texture). The pixmap owns its pixel array.
+
+#include <string>
+
+class mRGB {
+public:
+    unsigned char r, g, b;
+    mRGB() : r(0), g(0), b(0) {}
+    mRGB(unsigned char red, unsigned char green, unsigned char blue) : r(red), g(green), b(blue) {}
+};
+
+// Little-endian byte helpers on the module's own file streams.
+void putShort(unsigned short v);
+void putLong(unsigned long v);
+unsigned short getShort();
+unsigned long getLong();
+
+class RGBpixmap {
+public:
+    mRGB* pixel;
+    int nRows;
+    int nCols;
+
+    // Largest width or height the reader accepts, and the largest pixel count;
+    // bigger headers are refused rather than allocated.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 1LL << 26;
+
+    RGBpixmap();
+    ~RGBpixmap();
+    RGBpixmap(const RGBpixmap&) = delete;
+    RGBpixmap& operator=(const RGBpixmap&) = delete;
+
+    // 1 on success, 0 on failure (the pixmap is then unchanged).
+    int readBMPFile(std::string fname);
+    int writeBMPFile(std::string fname);
+    void setTexture(unsigned int textureName);
+    void makeCheckerboard();
+
+    const mRGB& at(int row, int col) const { return pixel[row * nCols + col]; }
+};

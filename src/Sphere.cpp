@@ -1,0 +1,48 @@
+#include "Sphere.h"
+
+#include <GL/freeglut.h>
+
+#include "Korvath.h"
+
+Sphere::Sphere(double r)
+    : radius(r), slices(50), stacks(50), color{1.0f, 1.0f, 1.0f}, textureID(0), quadric(gluNewQuadric())
+{
+}
+
+Sphere::~Sphere()
+{
+    if (quadric != nullptr)
+        gluDeleteQuadric(quadric);
+}
+
+void Sphere::draw()
+{
+    glPushMatrix();
+    ctmMultiply();
+    switch (renderMode) {
+    case 0:
+        glColor3f(color[0], color[1], color[2]);
+        glutWireSphere(radius, slices, stacks);
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        glColor3f(color[0], color[1], color[2]);
+        glutSolidSphere(radius, slices, stacks);
+        break;
+    case 5:
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textureID);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        gluQuadricTexture(quadric, GL_TRUE);
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluQuadricDrawStyle(quadric, GLU_FILL);
+        gluSphere(quadric, radius, slices, stacks);
+        glDisable(GL_TEXTURE_2D);
+        break;
+    default:
+        break;
+    }
+    glPopMatrix();
+}

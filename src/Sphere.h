@@ -1,0 +1,25 @@
+#pragma once
+// A sphere of given radius about its model z axis, drawn as a wire frame, a
+// solid or a textured solid by the shading mode. It is placed by its own
+// modelling matrix alone; its scale is not used.
+
+#include "Shape.h"
+
+struct GLUquadric;
+
+class Sphere : public Shape {
+public:
+    double radius;
+    int slices;
+    int stacks;
+    float color[3];
+    unsigned int textureID;
+    GLUquadric* quadric;
+
+    explicit Sphere(double r);
+    ~Sphere() override;
+    Sphere(const Sphere&) = delete;
+    Sphere& operator=(const Sphere&) = delete;
+    void setTextureID(unsigned int id) { textureID = id; }
+    void draw() override;
+};

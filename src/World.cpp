@@ -1,0 +1,101 @@
+#include "World.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "Cube.h"
+#include "House.h"
+#include "Korvath.h"
+#include "Light.h"
+#include "Pyramid.h"
+
+int World::frameCount = 0;
+
+void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    glBegin(GL_LINES);
+    glVertex3f(x1, y1, z1);
+    glVertex3f(x2, y2, z2);
+    glEnd();
+}
+
+World::World() : light(nullptr) { populate(); }
+
+World::~World() { clear(); }
+
+void World::populate()
+{
+    // Each shape is numbered, then placed, then appended.
+    Shape* cube = new Cube;
+    cube->setId(1);
+    objlist.push_back(cube);
+
+    Shape* pyramid = new Pyramid;
+    pyramid->setId(2);
+    pyramid->translate(-3.0f, 0.0f, 0.0f);
+    objlist.push_back(pyramid);
+
+    Shape* house = new House;
+    house->setId(3);
+    house->translate(3.0f, 0.0f, 0.0f);
+    objlist.push_back(house);
+}
+
+void World::clear()
+{
+    while (!objlist.empty()) {
+        delete objlist.front();
+        objlist.pop_front();
+    }
+}
+
+void World::reset()
+{
+    clear();
+    populate();
+}
+
+Shape* World::searchById(int id) const
+{
+    for (Shape* shape : objlist)
+        if (shape->getId() == id)
+            return shape;
+    return nullptr;
+}
+
+void World::draw()
+{
+    glColor3f(1.0f, 0.0f, 0.0f);
+    lineSegment(-2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    lineSegment(0.0f, -2.0f, 0.0f, 0.0f, 4.0f, 0.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    lineSegment(0.0f, 0.0f, -2.0f, 0.0f, 0.0f, 4.0f);
+
+    if (light != nullptr)
+        light->draw();
+
+    // OpenGL light 0 follows the scene's light in the OpenGL shading modes.
+    // The view is loaded at this point, so the position stays fixed in the world.
+    if (myLight.on && (renderMode == 2 || renderMode == 3)) {
+        const Matrix m = myLight.getMC();
+        const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
+        if (frameCount % 60 == 0)
+            std::printf("Light position: (%.2f, %.2f, %.2f), Intensity: %.2f\n", position[0], position[1],
+                        position[2], myLight.intensity);
+        // Wrapping at 60 keeps the same schedule and never overflows.
+        frameCount = (frameCount + 1) % 60;
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        const float i = myLight.intensity;
+        const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+        const GLfloat diffuse[4] = {i, i, i, 1.0f};
+        const GLfloat specular[4] = {i, i, i, 1.0f};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    }
+
+    for (Shape* shape : objlist)
+        shape->draw();
+}

@@ -1,0 +1,56 @@
+// Process entry: console, window, menu, one-time set-up, callbacks, main loop.
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Korvath.h"
+#include "Menu.h"
+
+namespace {
+// freeglut ends the process with a terse message when there is no display;
+// say what to do instead.
+bool displayNamed(int argc, char** argv)
+{
+    const char* env = std::getenv("DISPLAY");
+    if (env != nullptr && env[0] != '\0')
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+
+    if (!displayNamed(argc, argv)) {
+        std::fprintf(stderr,
+                     "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
+                     "or use scripts/run.sh, which starts a virtual display.\n");
+        return 1;
+    }
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(winWidth, winHeight);
+    glutCreateWindow("Korvath (Dunmere)");
+
+    menu();
+    init();
+
+    glutDisplayFunc(display);
+    glutMotionFunc(mouseMotionFcn);
+    glutMouseFunc(mouseActionFcn);
+    glutReshapeFunc(reshape);
+    glutAttachMenu(GLUT_RIGHT_BUTTON);
+
+    glutMainLoop();
+    return 0;
+}
