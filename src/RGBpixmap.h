@@ -28,7 +28,7 @@ public:
     // Largest width or height the reader accepts, and the largest pixel count;
     // bigger headers are refused rather than allocated.
     static constexpr int kMaxSide = 16384;
-    static constexpr long long kMaxPixels = 1LL << 26;
+    static constexpr long long kMaxPixels = 1LL << 24;
 
     RGBpixmap();
     ~RGBpixmap();

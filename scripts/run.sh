@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds and runs the viewer from the repository root, so that texture/ is found.
+# With a usable display the viewer runs in the foreground. Without one, the script starts
+# its own Xvfb, waits for the first frame, saves a screenshot of the window, prints its path
+# and stops the viewer and Xvfb again.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+source scripts/xvfb.sh
+
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target korvath
+
+binary="$root/build/release/korvath"
+
+if display_usable; then
+    exec "$binary" "$@"
+fi
+
+shots="$root/build/screenshots"
+mkdir -p "$shots"
+shot="$shots/korvath-first-frame.png"
+log="$shots/korvath-run.log"
+rm -f "$shot"
+
+korvath_pid=""
+cleanup() {
+    stop_process "$korvath_pid"
+    korvath_pid=""
+    stop_xvfb
+}
+trap cleanup EXIT
+
+unset DISPLAY
+start_xvfb
+
+"$binary" "$@" >"$log" 2>&1 </dev/null &
+korvath_pid=$!
+
+fail() {
+    echo "run: $*" >&2
+    echo "--- korvath output ($log):" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+# Wait for the window, then for a frame that is not all black.
+window=""
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$korvath_pid" 2>/dev/null || fail "korvath exited before showing its window"
+    window=$(xdotool search --onlyvisible --name '^Korvath \(Dunmere\)$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$window" ]] && break
+    sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window titled 'Korvath (Dunmere)' after 30 s"
+
+drawn=""
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$korvath_pid" 2>/dev/null || fail "korvath exited before drawing"
+    if import -silent -window "$window" "png:$shot.tmp" 2>/dev/null; then
+        max=$(identify -format '%[max]' "$shot.tmp" 2>/dev/null || echo 0)
+        if [[ "${max%%.*}" =~ ^[0-9]+$ ]] && ((${max%%.*} > 0)); then
+            mv "$shot.tmp" "$shot"
+            drawn=1
+            break
+        fi
+    fi
+    sleep 0.1
+done
+rm -f "$shot.tmp"
+[[ -n "$drawn" ]] || fail "the window stayed black for 30 s"
+
+echo "korvath output:"
+cat "$log"
+echo "screenshot: $shot"

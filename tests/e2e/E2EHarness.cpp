@@ -1,0 +1,755 @@
+#include "E2EHarness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <tuple>
+
+#ifndef KORVATH_BINARY
+#error "KORVATH_BINARY must name the korvath executable"
+#endif
+#ifndef KORVATH_SOURCE_DIR
+#error "KORVATH_SOURCE_DIR must name the source tree"
+#endif
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often conditions are polled; short against the timeouts, long against a frame.
+constexpr Millis kPollInterval{25};
+
+constexpr const char* kWindowTitlePattern = "^Korvath \\(Dunmere\\)$";
+constexpr const char* kMenuTitlePattern = "^freeglut menu$";
+
+// freeglut draws a menu with a 2-pixel border around equal-height entries.
+constexpr int kMenuBorder = 2;
+// Far enough inside an entry to be clear of the border, whatever the entry's width.
+constexpr int kMenuEntryInsetX = 10;
+
+void pause() { std::this_thread::sleep_for(kPollInterval); }
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& s)
+{
+    for (const std::string& e : v)
+        if (e == s)
+            return true;
+    return false;
+}
+
+std::string tail(const std::string& text, size_t n)
+{
+    return text.size() <= n ? text : "..." + text.substr(text.size() - n);
+}
+
+// Reads the KEY=value lines of `xdotool getwindowgeometry --shell`.
+bool parseGeometry(const std::string& text, WindowGeometry* g)
+{
+    int found = 0;
+    for (const std::string& line : splitLines(text)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") {
+            g->x = value;
+            ++found;
+        } else if (key == "Y") {
+            g->y = value;
+            ++found;
+        } else if (key == "WIDTH") {
+            g->width = value;
+            ++found;
+        } else if (key == "HEIGHT") {
+            g->height = value;
+            ++found;
+        }
+    }
+    return found == 4;
+}
+
+bool windowGeometry(const std::string& id, WindowGeometry* g)
+{
+    std::string out;
+    if (runCommand("xdotool getwindowgeometry --shell " + id, &out) != 0)
+        return false;
+    g->id = id;
+    return parseGeometry(out, g);
+}
+
+// Centre of entry i of a menu window with count entries.
+std::pair<int, int> menuEntryCentre(const WindowGeometry& menu, int count, int i)
+{
+    const double entryHeight = double(menu.height - 2 * kMenuBorder) / count;
+    return {menu.x + kMenuEntryInsetX,
+            menu.y + kMenuBorder + int(std::lround(entryHeight * i + entryHeight / 2))};
+}
+
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+void normalise(double v[3])
+{
+    const double len = std::sqrt(dot(v, v));
+    if (len > 0.0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= len;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, Rgb c)
+{
+    return os << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
+}
+
+bool nearColour(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
+           std::abs(int(a.b) - int(b.b)) <= tolerance;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+Rgb Image::at(int x, int y) const
+{
+    if (!contains(x, y))
+        return {0, 0, 0};
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+}
+
+int Image::countNear(Rgb colour, int tolerance, int x, int y, int w, int h) const
+{
+    const int x1 = w < 0 ? width : std::min(width, x + w);
+    const int y1 = h < 0 ? height : std::min(height, y + h);
+    int n = 0;
+    for (int py = std::max(0, y); py < y1; ++py)
+        for (int px = std::max(0, x); px < x1; ++px)
+            if (nearColour(at(px, py), colour, tolerance))
+                ++n;
+    return n;
+}
+
+bool Image::anyNear(Rgb colour, int tolerance, int cx, int cy, int radius) const
+{
+    return countNear(colour, tolerance, cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1) > 0;
+}
+
+bool Image::savePng(const std::string& path) const
+{
+    if (empty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    // ImageMagick's own convert: the first `convert` on PATH is not always ImageMagick.
+    const std::string convert =
+        runCommand("command -v convert-im6.q16 >/dev/null 2>&1") == 0 ? "convert-im6.q16" : "convert";
+    FILE* pipe = popen((convert + " ppm:- png:" + shellQuote(path)).c_str(), "w");
+    if (pipe == nullptr)
+        return false;
+    std::fprintf(pipe, "P6\n%d %d\n255\n", width, height);
+    std::fwrite(pixels.data(), 1, pixels.size(), pipe);
+    return pclose(pipe) == 0;
+}
+
+std::optional<Image> parsePpm(const std::string& bytes)
+{
+    size_t pos = 0;
+    // Header fields are separated by whitespace; '#' starts a comment up to the line end.
+    auto nextField = [&](std::string* field) {
+        for (;;) {
+            while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos])))
+                ++pos;
+            if (pos < bytes.size() && bytes[pos] == '#') {
+                while (pos < bytes.size() && bytes[pos] != '\n')
+                    ++pos;
+                continue;
+            }
+            break;
+        }
+        const size_t start = pos;
+        while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos])))
+            ++pos;
+        *field = bytes.substr(start, pos - start);
+        return !field->empty();
+    };
+    std::string magic, w, h, maxval;
+    if (!nextField(&magic) || magic != "P6" || !nextField(&w) || !nextField(&h) || !nextField(&maxval))
+        return std::nullopt;
+    // Exactly one whitespace byte separates the header from the samples.
+    if (pos >= bytes.size())
+        return std::nullopt;
+    ++pos;
+    Image img;
+    img.width = std::atoi(w.c_str());
+    img.height = std::atoi(h.c_str());
+    if (img.width <= 0 || img.height <= 0 || maxval != "255")
+        return std::nullopt;
+    const size_t size = size_t(img.width) * size_t(img.height) * 3;
+    if (bytes.size() - pos < size)
+        return std::nullopt;
+    img.pixels.assign(bytes.begin() + long(pos), bytes.begin() + long(pos + size));
+    return img;
+}
+
+std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], int width, int height)
+{
+    // The eye frame of gluLookAt: s to the right, u up, f forwards.
+    double f[3] = {camera.ref[0] - camera.eye[0], camera.ref[1] - camera.eye[1], camera.ref[2] - camera.eye[2]};
+    normalise(f);
+    double s[3];
+    cross(f, camera.up, s);
+    normalise(s);
+    double u[3];
+    cross(s, f, u);
+
+    const double d[3] = {p[0] - camera.eye[0], p[1] - camera.eye[1], p[2] - camera.eye[2]};
+    const double depth = dot(f, d);
+    if (depth <= 0.0)
+        return std::nullopt;
+
+    // gluPerspective, then the viewport; window y grows downwards.
+    const double kPi = 3.141592653589793;
+    const double cot = 1.0 / std::tan(camera.fovyDegrees * kPi / 360.0);
+    const double ndcX = cot / camera.aspect * dot(s, d) / depth;
+    const double ndcY = cot * dot(u, d) / depth;
+    return WindowPoint{(ndcX + 1.0) / 2.0 * width, height - (ndcY + 1.0) / 2.0 * height};
+}
+
+const std::vector<MenuEntry>& mainMenu()
+{
+    static const std::vector<MenuEntry> menu = {
+        {"Reset", {}},
+        {"Select Object", {"Cube", "Pyramid", "House", "RBM"}},
+        {"MCS Transformations", {"Rotate x", "Rotate y", "Rotate z", "Scale"}},
+        {"WCS Transformations", {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"}},
+        {"VCS Transformations",
+         {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z", "Clipping Near",
+          "Clipping Far"}},
+        {"Culling", {"No culling", "My back-face", "OpenGL back-face & depth buffer"}},
+        {"Lighting",
+         {"Turn on light", "Turn off light", "Change intensity", "Rotate x", "Rotate y", "Rotate z",
+          "Translate x", "Translate y", "Translate z"}},
+        {"Shading",
+         {"No shading", "My constant shading", "OpenGL flat shading", "OpenGL smooth shading", "Texture",
+          "GLSL Phong shading"}},
+        {"Animation", {"Single object", "Multiple objects", "Simple solar system", "Stop animation"}},
+        {"Curve & Surface", {"Get control points", "Bezier curve", "Bezier curve rotation surface"}},
+        {"Quit", {}},
+    };
+    return menu;
+}
+
+int runCommand(const std::string& cmd, std::string* out)
+{
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        text.append(buf, n);
+    const int status = pclose(pipe);
+    if (out != nullptr)
+        *out = std::move(text);
+    if (status == -1 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string displayProblem()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+        return "DISPLAY is not set";
+    for (const char* tool : {"xdotool", "import"})
+        if (runCommand(std::string("command -v ") + tool + " >/dev/null 2>&1") != 0)
+            return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+    if (runCommand("xdotool getdisplaygeometry >/dev/null 2>&1") != 0)
+        return std::string("cannot open display '") + display + "'";
+    return {};
+}
+
+bool displayRequired()
+{
+    const char* v = std::getenv("KORVATH_REQUIRE_DISPLAY");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+TempDir::TempDir(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The viewer process
+
+std::string KorvathProcess::binaryPath() { return KORVATH_BINARY; }
+
+std::string KorvathProcess::sourceDir() { return KORVATH_SOURCE_DIR; }
+
+KorvathProcess::KorvathProcess(std::string workDir) : workDir_(std::move(workDir)) {}
+
+KorvathProcess::~KorvathProcess()
+{
+    kill();
+    if (!outDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(outDir_, ec);
+    }
+}
+
+bool KorvathProcess::fail(const std::string& message)
+{
+    error_ = message;
+    return false;
+}
+
+std::string KorvathProcess::describe() const
+{
+    std::string s;
+    if (exitStatus_)
+        s += "\n  korvath exited with status " + std::to_string(*exitStatus_);
+    s += "\n  stdout: " + tail(output(), 2000);
+    s += "\n  stderr: " + tail(errorOutput(), 2000);
+    return s;
+}
+
+bool KorvathProcess::reap(bool block)
+{
+    if (pid_ <= 0 || exitStatus_)
+        return true;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    } while (r == -1 && errno == EINTR);
+    if (r == pid_) {
+        if (WIFEXITED(status))
+            exitStatus_ = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            exitStatus_ = 128 + WTERMSIG(status);
+        else
+            return false;
+        return true;
+    }
+    if (r == -1) {
+        // Not our child any more; nothing left to wait for.
+        exitStatus_ = -1;
+        return true;
+    }
+    return false;
+}
+
+bool KorvathProcess::running()
+{
+    reap(false);
+    return pid_ > 0 && !exitStatus_;
+}
+
+bool KorvathProcess::start(Millis timeout)
+{
+    if (pid_ > 0)
+        return fail("start() called twice");
+    const std::string binary = binaryPath();
+    if (access(binary.c_str(), X_OK) != 0)
+        return fail("korvath binary not found: " + binary);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvath-e2e-out-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return fail("cannot create a directory for the viewer's output");
+    outDir_ = pattern;
+    stdoutPath_ = outDir_ + "/stdout.txt";
+    stderrPath_ = outDir_ + "/stderr.txt";
+
+    const pid_t child = fork();
+    if (child < 0)
+        return fail(std::string("fork failed: ") + std::strerror(errno));
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0)
+            _exit(126);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        if (chdir(workDir_.c_str()) != 0) {
+            static const char msg[] = "e2e harness: cannot enter the working directory\n";
+            [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
+            _exit(126);
+        }
+        char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+        execv(binary.c_str(), argv);
+        static const char msg[] = "e2e harness: exec failed\n";
+        [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
+        _exit(127);
+    }
+    pid_ = child;
+
+    const auto deadline = Clock::now() + timeout;
+    const std::string pidText = std::to_string(pid_);
+    for (;;) {
+        if (!running())
+            return fail("korvath ended before its window appeared" + describe());
+        std::string out;
+        runCommand(std::string("xdotool search --onlyvisible --name '") + kWindowTitlePattern + "' 2>/dev/null",
+                   &out);
+        std::vector<std::string> ids = splitLines(out);
+        // Another viewer may be on the same display; freeglut records the owner's pid.
+        std::vector<std::string> ours;
+        for (const std::string& id : ids) {
+            std::string owner;
+            if (runCommand("xdotool getwindowpid " + id + " 2>/dev/null", &owner) == 0 &&
+                splitLines(owner) == std::vector<std::string>{pidText})
+                ours.push_back(id);
+        }
+        if (ours.size() == 1 || (ours.empty() && ids.size() == 1)) {
+            const std::string id = ours.empty() ? ids.front() : ours.front();
+            if (windowGeometry(id, &window_))
+                return true;
+        }
+        if (Clock::now() > deadline)
+            return fail("no window titled \"Korvath (Dunmere)\" within " + std::to_string(timeout.count()) +
+                        " ms (" + std::to_string(ids.size()) + " candidates)" + describe());
+        pause();
+    }
+}
+
+bool KorvathProcess::refreshGeometry()
+{
+    if (window_.id.empty())
+        return fail("no window");
+    if (!windowGeometry(window_.id, &window_))
+        return fail("cannot read the window's geometry" + describe());
+    return true;
+}
+
+bool KorvathProcess::xdotool(const std::string& args, std::string* out)
+{
+    if (runCommand("xdotool " + args, out) != 0)
+        return fail("xdotool " + args + " failed");
+    return true;
+}
+
+bool KorvathProcess::pointerTo(int screenX, int screenY)
+{
+    return xdotool("mousemove --sync " + std::to_string(screenX) + " " + std::to_string(screenY));
+}
+
+bool KorvathProcess::click(int x, int y, int button)
+{
+    if (!running())
+        return fail("korvath is not running" + describe());
+    return pointerTo(window_.x + x, window_.y + y) && xdotool("click " + std::to_string(button));
+}
+
+bool KorvathProcess::drag(int x0, int y0, const std::vector<int>& xs)
+{
+    std::vector<std::pair<int, int>> points;
+    for (const int x : xs)
+        points.emplace_back(x, y0);
+    return drag(x0, y0, points);
+}
+
+bool KorvathProcess::drag(int x0, int y0, const std::vector<std::pair<int, int>>& points)
+{
+    if (!running())
+        return fail("korvath is not running" + describe());
+    // A move to where the pointer already is produces no motion event.
+    std::pair<int, int> previous{x0, y0};
+    for (const auto& p : points) {
+        if (p == previous)
+            return fail("drag: consecutive positions must differ");
+        previous = p;
+    }
+    std::string args = "mousemove --sync " + std::to_string(window_.x + x0) + " " +
+                       std::to_string(window_.y + y0) + " mousedown 1";
+    for (const auto& p : points)
+        args += " mousemove --sync " + std::to_string(window_.x + p.first) + " " +
+                std::to_string(window_.y + p.second);
+    args += " mouseup 1";
+    return xdotool(args);
+}
+
+void KorvathProcess::setMenuAnchor(int x, int y)
+{
+    menuAnchorX_ = x;
+    menuAnchorY_ = y;
+}
+
+std::vector<std::string> KorvathProcess::visibleMenus()
+{
+    std::string out;
+    runCommand(std::string("xdotool search --onlyvisible --name '") + kMenuTitlePattern + "' 2>/dev/null", &out);
+    return splitLines(out);
+}
+
+bool KorvathProcess::waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu, Millis timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        for (const std::string& id : visibleMenus())
+            if (!contains(known, id) && windowGeometry(id, menu))
+                return true;
+        if (!running())
+            return fail("korvath ended while a menu was opening" + describe());
+        if (Clock::now() > deadline)
+            return fail("no menu opened within " + std::to_string(timeout.count()) + " ms");
+        pause();
+    }
+}
+
+bool KorvathProcess::waitForNoMenus(Millis timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!visibleMenus().empty()) {
+        if (Clock::now() > deadline)
+            return fail("the menu stayed open for " + std::to_string(timeout.count()) + " ms");
+        pause();
+    }
+    return true;
+}
+
+bool KorvathProcess::pickMenu(const std::string& label)
+{
+    const std::vector<MenuEntry>& menu = mainMenu();
+    for (size_t i = 0; i < menu.size(); ++i)
+        if (menu[i].label == label && menu[i].entries.empty())
+            return pickMenuAt(int(i));
+    return fail("no plain main-menu entry \"" + label + "\"");
+}
+
+bool KorvathProcess::pickMenu(const std::string& submenu, const std::string& entry)
+{
+    const std::vector<MenuEntry>& menu = mainMenu();
+    for (size_t i = 0; i < menu.size(); ++i) {
+        if (menu[i].label != submenu)
+            continue;
+        for (size_t j = 0; j < menu[i].entries.size(); ++j)
+            if (menu[i].entries[j] == entry)
+                return pickMenuAt(int(i), int(j));
+    }
+    return fail("no menu entry \"" + submenu + "\" > \"" + entry + "\"");
+}
+
+bool KorvathProcess::pickMenuAt(int mainIndex, int subIndex)
+{
+    const std::vector<MenuEntry>& menu = mainMenu();
+    if (mainIndex < 0 || mainIndex >= int(menu.size()))
+        return fail("main-menu index out of range");
+    const MenuEntry& item = menu[size_t(mainIndex)];
+    if (item.entries.empty() != (subIndex < 0) || subIndex >= int(item.entries.size()))
+        return fail("submenu index does not fit \"" + item.label + "\"");
+    if (!running())
+        return fail("korvath is not running" + describe());
+
+    const std::vector<std::string> before = visibleMenus();
+    if (!before.empty())
+        return fail("a menu is already open");
+
+    // Open the main menu with the right button.
+    WindowGeometry main;
+    if (!pointerTo(window_.x + menuAnchorX_, window_.y + menuAnchorY_) || !xdotool("click 3") ||
+        !waitForNewMenu(before, &main, kDefaultTimeout))
+        return false;
+
+    auto [x, y] = menuEntryCentre(main, int(menu.size()), mainIndex);
+    if (!pointerTo(x, y))
+        return false;
+
+    if (subIndex >= 0) {
+        // Hovering a submenu's entry opens it; then move onto the target entry.
+        WindowGeometry sub;
+        if (!waitForNewMenu({main.id}, &sub, kDefaultTimeout))
+            return false;
+        std::tie(x, y) = menuEntryCentre(sub, int(item.entries.size()), subIndex);
+        if (!pointerTo(x, y))
+            return false;
+    }
+    return xdotool("click 1") && waitForNoMenus(kDefaultTimeout);
+}
+
+Image KorvathProcess::screenshot()
+{
+    if (window_.id.empty()) {
+        fail("no window");
+        return {};
+    }
+    std::string bytes;
+    if (runCommand("import -silent -window " + window_.id + " -depth 8 ppm:- 2>/dev/null", &bytes) != 0) {
+        fail("import failed for window " + window_.id);
+        return {};
+    }
+    std::optional<Image> img = parsePpm(bytes);
+    if (!img) {
+        fail("import gave no readable image");
+        return {};
+    }
+    return std::move(*img);
+}
+
+bool KorvathProcess::waitForScreen(const std::function<bool(const Image&)>& pred, Millis timeout, Image* last)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        Image img = screenshot();
+        const bool ok = !img.empty() && pred(img);
+        if (last != nullptr && !img.empty())
+            *last = img;
+        if (ok)
+            return true;
+        if (!running())
+            return fail("korvath ended while waiting for the screen" + describe());
+        if (Clock::now() > deadline)
+            return fail("the screen did not show what was expected within " + std::to_string(timeout.count()) +
+                        " ms");
+        pause();
+    }
+}
+
+std::string KorvathProcess::output() const { return stdoutPath_.empty() ? std::string() : readFile(stdoutPath_); }
+
+std::string KorvathProcess::errorOutput() const
+{
+    return stderrPath_.empty() ? std::string() : readFile(stderrPath_);
+}
+
+bool KorvathProcess::waitForOutput(const std::string& text, Millis timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (output().find(text) != std::string::npos)
+            return true;
+        // A viewer that has ended writes nothing more, so one last look suffices.
+        if (!running())
+            return output().find(text) != std::string::npos ||
+                   fail("korvath ended without printing \"" + text + "\"" + describe());
+        if (Clock::now() > deadline)
+            return fail("\"" + text + "\" not printed within " + std::to_string(timeout.count()) + " ms" +
+                        describe());
+        pause();
+    }
+}
+
+std::optional<int> KorvathProcess::waitForExit(Millis timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (running()) {
+        if (Clock::now() > deadline) {
+            fail("korvath still running after " + std::to_string(timeout.count()) + " ms");
+            return std::nullopt;
+        }
+        pause();
+    }
+    return exitStatus_;
+}
+
+void KorvathProcess::kill()
+{
+    if (!running())
+        return;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = Clock::now() + Millis(3000);
+    while (running() && Clock::now() < deadline)
+        pause();
+    if (running()) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixture
+
+void E2ETest::SetUp()
+{
+    const std::string problem = displayProblem();
+    if (problem.empty())
+        return;
+    if (displayRequired())
+        GTEST_FAIL() << "No usable display: " << problem << " (KORVATH_REQUIRE_DISPLAY=1)";
+    GTEST_SKIP() << "No usable display: " << problem
+                 << ". Run under Xvfb (scripts/test.sh does) to run the end-to-end tests.";
+}
+
+std::string E2ETest::saveArtifact(const Image& image, const std::string& name)
+{
+    std::string file;
+    for (const char c : name)
+        file += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    const std::string path = (std::filesystem::current_path() / "e2e-artifacts" / (file + ".png")).string();
+    return image.savePng(path) ? path : "(could not save " + path + ")";
+}
+
+}  // namespace e2e

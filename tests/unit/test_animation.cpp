@@ -1,0 +1,478 @@
+// The idle-time animations: the single spinning object, the three models orbiting one another
+// and the sun-earth-moon spheres, with the menu commands that start, stop and reset them.
+// Angles in degrees; matrices row-major with the translation in elements 3, 7 and 11.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Korvath.h"
+#include "Menu.h"
+#include "Solar.h"
+#include "Sphere.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Single-precision rotation matrices built from a few float operations.
+constexpr float kMatrixTol = 1e-5f;
+// Positions a few units from the origin after a handful of pre-multiplied transforms.
+constexpr float kPositionTol = 1e-4f;
+
+struct Vec3 {
+    double x, y, z;
+};
+
+Vec3 originOf(const Shape& s)
+{
+    const Matrix m = s.getMC();
+    return {m.mat[3], m.mat[7], m.mat[11]};
+}
+
+double distance(Vec3 a, Vec3 b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The affine matrix "rotate by deg about z, then translate to t", in doubles.
+void expectRotZThenAt(const Matrix& m, double deg, Vec3 t, float tol = kMatrixTol)
+{
+    const double r = deg * kPi / 180.0;
+    const double c = std::cos(r), s = std::sin(r);
+    const double expected[16] = {c, -s, 0, t.x, s, c, 0, t.y, 0, 0, 1, t.z, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m.mat[i], expected[i], tol) << "element " << i << " for " << deg << " degrees";
+}
+
+// The upper-left 3 x 3 part only: the orientation.
+void expectOrientationRotZ(const Matrix& m, double deg, float tol)
+{
+    const double r = deg * kPi / 180.0;
+    const double c = std::cos(r), s = std::sin(r);
+    const double expected[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
+    const int index[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(m.mat[index[i]], expected[i], tol)
+            << "element " << index[i] << " for " << deg << " degrees";
+}
+
+void expectSameMatrix(const Matrix& a, const Matrix& b)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(a.mat[i], b.mat[i]) << "element " << i;
+}
+
+// Every test starts from a menu Reset and leaves the scene as Reset leaves it. Reset keeps the
+// drag family, the surface's placement and the spheres, so those are put back by hand.
+class AnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedCsType = csType;
+        savedTransType = transType;
+        for (int i = 0; i < 3; ++i)
+            savedSpheres[i] = body(i)->getMC();
+        mainMenu(1);
+    }
+
+    void TearDown() override
+    {
+        mainMenu(1);
+        csType = savedCsType;
+        transType = savedTransType;
+        static_cast<Shape&>(myRBM).reset();
+        for (int i = 0; i < 3; ++i)
+            body(i)->mc = savedSpheres[i];
+    }
+
+    // The sun, the earth and the moon by index.
+    static Sphere* body(int i)
+    {
+        Sphere* const bodies[3] = {mySolar.sun, mySolar.earth, mySolar.moon};
+        return bodies[i];
+    }
+
+    static Shape* cube() { return myWorld.searchById(1); }
+    static Shape* pyramid() { return myWorld.searchById(2); }
+    static Shape* house() { return myWorld.searchById(3); }
+
+private:
+    int savedCsType = 0;
+    int savedTransType = 0;
+    Matrix savedSpheres[3];
+};
+
+// ---- move ------------------------------------------------------------------------------------
+
+// Each selected object spins about z through its home position, whatever the user did to it
+// before; the scale goes back to 0.8.
+TEST_F(AnimationTest, MoveSpinsTheSelectedObjectAboutItsHome)
+{
+    struct Case {
+        const char* name;
+        Shape* (*select)();
+        int calls;
+        Vec3 home;
+    };
+    const Case cases[] = {
+        {"cube, one call", [] { return myWorld.searchById(1); }, 1, {0, 0, 0}},
+        {"pyramid, 37 calls", [] { return myWorld.searchById(2); }, 37, {-3, 0, 0}},
+        {"house, 200 calls", [] { return myWorld.searchById(3); }, 200, {3, 0, 0}},
+        {"surface, 5 calls", [] { return static_cast<Shape*>(&myRBM); }, 5, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainMenu(1);
+        selectObj = c.select();
+        ASSERT_NE(selectObj, nullptr);
+        selectObj->translate(1.5f, -2.0f, 0.5f);
+        selectObj->rotate(1.0f, 0.0f, 0.0f, 30.0f);
+        selectObj->scaleChange(0.3f);
+
+        for (int i = 0; i < c.calls; ++i)
+            move();
+
+        EXPECT_EQ(singleRotationAngle, static_cast<float>(c.calls));
+        expectRotZThenAt(selectObj->getMC(), c.calls, c.home);
+        EXPECT_EQ(selectObj->s, 0.8f);
+    }
+}
+
+TEST_F(AnimationTest, MoveWithoutSelectionChangesNothing)
+{
+    selectObj = nullptr;
+    const Matrix before[3] = {cube()->getMC(), pyramid()->getMC(), house()->getMC()};
+    move();
+    EXPECT_EQ(singleRotationAngle, 0.0f);
+    expectSameMatrix(cube()->getMC(), before[0]);
+    expectSameMatrix(pyramid()->getMC(), before[1]);
+    expectSameMatrix(house()->getMC(), before[2]);
+}
+
+// A newly selected object continues from the running angle; the previous one stays put.
+TEST_F(AnimationTest, MoveAfterChangingSelectionContinuesTheAngle)
+{
+    animateMenu(1);
+    for (int i = 0; i < 10; ++i)
+        currentIdleCallback();
+    ObjSubMenu(2);
+    currentIdleCallback();
+
+    expectRotZThenAt(cube()->getMC(), 10.0, {0, 0, 0});
+    expectRotZThenAt(pyramid()->getMC(), 11.0, {-3, 0, 0});
+}
+
+TEST_F(AnimationTest, StopKeepsTheAngleAndResetClearsIt)
+{
+    animateMenu(1);
+    EXPECT_EQ(displayOption, 0);
+    ASSERT_EQ(currentIdleCallback, &move);
+    for (int i = 0; i < 90; ++i)
+        currentIdleCallback();
+    expectRotZThenAt(cube()->getMC(), 90.0, {0, 0, 0});
+
+    animateMenu(4);
+    EXPECT_EQ(currentIdleCallback, nullptr);
+    expectRotZThenAt(cube()->getMC(), 90.0, {0, 0, 0});
+
+    animateMenu(1);
+    ASSERT_EQ(currentIdleCallback, &move);
+    currentIdleCallback();
+    EXPECT_EQ(singleRotationAngle, 91.0f);
+    expectRotZThenAt(cube()->getMC(), 91.0, {0, 0, 0});
+
+    mainMenu(1);
+    EXPECT_EQ(currentIdleCallback, nullptr);
+    EXPECT_EQ(singleRotationAngle, 0.0f);
+    animateMenu(1);
+    currentIdleCallback();
+    expectRotZThenAt(cube()->getMC(), 1.0, {0, 0, 0});
+}
+
+// Installing another animation replaces the running one.
+TEST_F(AnimationTest, MenuInstallsOneAnimationAtATime)
+{
+    struct Case {
+        const char* name;
+        int entry;
+        void (*callback)();
+        int display;
+    };
+    const Case cases[] = {
+        {"Single object", 1, &move, 0},
+        {"Multiple objects", 2, &solar, 0},
+        {"Simple solar system", 3, &solar2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        displayOption = 4;
+        animateMenu(c.entry);
+        EXPECT_EQ(currentIdleCallback, c.callback);
+        EXPECT_EQ(displayOption, c.display);
+    }
+    myLight.on = true;
+    animateMenu(3);
+    EXPECT_FALSE(myLight.on);
+}
+
+// ---- solar -----------------------------------------------------------------------------------
+
+TEST_F(AnimationTest, SolarFirstCallPlacesTheThreeModels)
+{
+    cube()->scaleChange(0.5f);
+    pyramid()->translate(0.0f, 0.0f, 2.0f);
+
+    animateMenu(2);
+    ASSERT_EQ(currentIdleCallback, &solar);
+    currentIdleCallback();
+
+    const double orbit = 0.2 * kPi / 180.0;
+    // The house spins in place at (3, 0, 0).
+    expectRotZThenAt(house()->getMC(), 1.0, {3, 0, 0});
+    // The cube has turned 1 degree about itself and 0.2 degrees about (3, 0, 0).
+    expectRotZThenAt(cube()->getMC(), 1.2, {3 + 4 * std::cos(orbit), 4 * std::sin(orbit), 0});
+    EXPECT_NEAR(cube()->getMC().mat[3], 6.99998, 1e-5);
+    EXPECT_NEAR(cube()->getMC().mat[7], 0.01396, 1e-5);
+    // The pyramid: 1 degree of its own, 0.8 about the cube, 0.2 with the cube.
+    const double moon = (0.8 + 0.2) * kPi / 180.0;
+    expectRotZThenAt(
+        pyramid()->getMC(), 2.0,
+        {3 + 4 * std::cos(orbit) + 2 * std::cos(moon), 4 * std::sin(orbit) + 2 * std::sin(moon), 0});
+    EXPECT_EQ(cube()->s, 0.8f);
+    EXPECT_EQ(pyramid()->s, 0.8f);
+}
+
+TEST_F(AnimationTest, SolarKeepsTheMoonAtDistanceTwoFromTheEarth)
+{
+    for (int i = 1; i <= 2000; ++i) {
+        solar();
+        const Vec3 earth = originOf(*cube());
+        const Vec3 moon = originOf(*pyramid());
+        ASSERT_NEAR(distance(earth, moon), 2.0, kPositionTol) << "call " << i;
+        ASSERT_NEAR(distance(earth, {3, 0, 0}), 4.0, kPositionTol) << "call " << i;
+        ASSERT_EQ(moon.z, 0.0) << "call " << i;
+        ASSERT_EQ(earth.z, 0.0) << "call " << i;
+    }
+}
+
+// The earth circles (3, 0, 0) once in 1800 calls, the moon circles the earth (seen along the
+// sun-earth line) once in 450 calls and the house spins once in 360 calls.
+TEST_F(AnimationTest, SolarOrbitPeriods)
+{
+    // The angles are sums of float steps of 0.2 and 0.8, so they drift a little from n * step.
+    constexpr float kDriftTol = 2e-3f;
+    struct Checkpoint {
+        int calls;
+        Vec3 earth;          // the cube's origin
+        Vec3 moonFromEarth;  // pyramid minus cube, turned back by the earth's orbit angle
+        double houseSpin;    // degrees
+    };
+    const Checkpoint checkpoints[] = {
+        {180,
+         {3 + 4 * std::cos(36 * kPi / 180), 4 * std::sin(36 * kPi / 180), 0},
+         {2 * std::cos(144 * kPi / 180), 2 * std::sin(144 * kPi / 180), 0},
+         180},
+        {225, {3 + 4 * std::cos(45 * kPi / 180), 4 * std::sin(45 * kPi / 180), 0}, {-2, 0, 0}, 225},
+        {360,
+         {3 + 4 * std::cos(72 * kPi / 180), 4 * std::sin(72 * kPi / 180), 0},
+         {2 * std::cos(288 * kPi / 180), 2 * std::sin(288 * kPi / 180), 0},
+         0},
+        {450, {3 + 4 * std::cos(90 * kPi / 180), 4 * std::sin(90 * kPi / 180), 0}, {2, 0, 0}, 90},
+        {900, {-1, 0, 0}, {2, 0, 0}, 180},
+        {1800, {7, 0, 0}, {2, 0, 0}, 0},
+    };
+    int done = 0;
+    for (const Checkpoint& cp : checkpoints) {
+        SCOPED_TRACE(std::to_string(cp.calls) + " calls");
+        for (; done < cp.calls; ++done)
+            solar();
+        const Vec3 earth = originOf(*cube());
+        EXPECT_NEAR(earth.x, cp.earth.x, kDriftTol);
+        EXPECT_NEAR(earth.y, cp.earth.y, kDriftTol);
+
+        const Vec3 moon = originOf(*pyramid());
+        const double eo = -static_cast<double>(earthOrbitAngle) * kPi / 180.0;
+        const double dx = moon.x - earth.x, dy = moon.y - earth.y;
+        EXPECT_NEAR(dx * std::cos(eo) - dy * std::sin(eo), cp.moonFromEarth.x, kDriftTol);
+        EXPECT_NEAR(dx * std::sin(eo) + dy * std::cos(eo), cp.moonFromEarth.y, kDriftTol);
+
+        expectRotZThenAt(house()->getMC(), cp.houseSpin, {3, 0, 0}, kDriftTol);
+    }
+}
+
+// With a model missing from the world the angles still advance but nothing is placed.
+TEST_F(AnimationTest, SolarWithAModelMissingMovesNothing)
+{
+    Shape* const h = house();
+    myWorld.objlist.remove(h);
+    const Matrix cubeBefore = cube()->getMC();
+    const Matrix pyramidBefore = pyramid()->getMC();
+
+    solar();
+
+    myWorld.objlist.push_back(h);
+    expectSameMatrix(cube()->getMC(), cubeBefore);
+    expectSameMatrix(pyramid()->getMC(), pyramidBefore);
+    EXPECT_EQ(earthOrbitAngle, 0.2f);
+    EXPECT_EQ(moonOrbitAngle, 0.8f);
+}
+
+// ---- solar2 ----------------------------------------------------------------------------------
+
+class SolarSystemTest : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        AnimationTest::SetUp();
+        // Start from the constructed placement, wherever another test left the bodies.
+        const float y[3] = {0.0f, 2.0f, 2.4f};
+        for (int i = 0; i < 3; ++i) {
+            body(i)->mc.loadIdentity();
+            body(i)->translate(0.0f, y[i], 0.0f);
+        }
+    }
+};
+
+TEST_F(SolarSystemTest, BodiesKeepTheirDistances)
+{
+    // The earth's distance is kept by 5000 float rotations of its position.
+    constexpr double kOrbitTol = 1e-3;
+    // The moon circles the earth's position before the step, so its distance from the earth
+    // swings between 0.396528 and 0.403509 in exact arithmetic; 5000 float steps drift by a
+    // few 1e-5 more.
+    constexpr double kMoonDriftTol = 1e-4;
+    constexpr double kMoonMin = 0.3965 - kMoonDriftTol;
+    constexpr double kMoonMax = 0.4035 + kMoonDriftTol;
+    double nearest = 1.0, farthest = 0.0;
+    for (int i = 1; i <= 5000; ++i) {
+        solar2();
+        const Vec3 sun = originOf(*mySolar.sun);
+        const Vec3 earth = originOf(*mySolar.earth);
+        const Vec3 moon = originOf(*mySolar.moon);
+        ASSERT_EQ(sun.x, 0.0) << "step " << i;
+        ASSERT_EQ(sun.y, 0.0) << "step " << i;
+        ASSERT_EQ(sun.z, 0.0) << "step " << i;
+        ASSERT_NEAR(distance(sun, earth), 2.0, kOrbitTol) << "step " << i;
+        const double m = distance(earth, moon);
+        ASSERT_GE(m, kMoonMin) << "step " << i;
+        ASSERT_LE(m, kMoonMax) << "step " << i;
+        ASSERT_EQ(earth.z, 0.0) << "step " << i;
+        ASSERT_EQ(moon.z, 0.0) << "step " << i;
+        nearest = std::min(nearest, m);
+        farthest = std::max(farthest, m);
+    }
+    // About the earth's new position the distance would stay 0.4 throughout.
+    EXPECT_LT(nearest, 0.3970);
+    EXPECT_GT(farthest, 0.4030);
+}
+
+// 900 steps: the earth has circled a quarter turn, the sun spun 90 degrees and the earth and
+// the moon 180 degrees about themselves.
+TEST_F(SolarSystemTest, SpinsAndOrbitRates)
+{
+    constexpr float kDriftTol = 2e-3f;
+    animateMenu(3);
+    ASSERT_EQ(currentIdleCallback, &solar2);
+    for (int i = 0; i < 900; ++i)
+        currentIdleCallback();
+
+    const Vec3 earth = originOf(*mySolar.earth);
+    EXPECT_NEAR(earth.x, -2.0, kDriftTol);
+    EXPECT_NEAR(earth.y, 0.0, kDriftTol);
+    expectOrientationRotZ(mySolar.sun->getMC(), 90.0, kDriftTol);
+    expectOrientationRotZ(mySolar.earth->getMC(), 180.0, kDriftTol);
+    expectOrientationRotZ(mySolar.moon->getMC(), 180.0, kDriftTol);
+}
+
+// The moon's first step: with the sun, about the sun by 0.1 degrees, then about the earth's
+// old position by 0.2 degrees.
+TEST_F(SolarSystemTest, FirstStepOfTheMoon)
+{
+    solar2();
+    const double a = 0.1 * kPi / 180.0, b = 0.2 * kPi / 180.0;
+    // (0, 2.4) about the origin by a, then about (0, 2) by b.
+    const double x1 = -2.4 * std::sin(a), y1 = 2.4 * std::cos(a);
+    const double dx = x1, dy = y1 - 2.0;
+    const Vec3 moon = originOf(*mySolar.moon);
+    EXPECT_NEAR(moon.x, dx * std::cos(b) - dy * std::sin(b), kMatrixTol);
+    EXPECT_NEAR(moon.y, 2.0 + dx * std::sin(b) + dy * std::cos(b), kMatrixTol);
+    const Vec3 earth = originOf(*mySolar.earth);
+    EXPECT_NEAR(earth.x, -2.0 * std::sin(a), kMatrixTol);
+    EXPECT_NEAR(earth.y, 2.0 * std::cos(a), kMatrixTol);
+}
+
+TEST_F(SolarSystemTest, ResetLeavesTheSpheresWhereTheyAre)
+{
+    animateMenu(3);
+    for (int i = 0; i < 100; ++i)
+        currentIdleCallback();
+    const Matrix before[3] = {mySolar.sun->getMC(), mySolar.earth->getMC(), mySolar.moon->getMC()};
+
+    mainMenu(1);
+    EXPECT_EQ(currentIdleCallback, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        expectSameMatrix(body(i)->getMC(), before[i]);
+    }
+
+    // Starting again continues from there: the earth moves on by 0.1 degrees about the sun.
+    animateMenu(3);
+    currentIdleCallback();
+    const double a = 0.1 * kPi / 180.0;
+    const double ex = before[1].mat[3], ey = before[1].mat[7];
+    const Vec3 earth = originOf(*mySolar.earth);
+    EXPECT_NEAR(earth.x, ex * std::cos(a) - ey * std::sin(a), kMatrixTol);
+    EXPECT_NEAR(earth.y, ex * std::sin(a) + ey * std::cos(a), kMatrixTol);
+}
+
+// ---- Solar construction ----------------------------------------------------------------------
+
+TEST(SolarConstruction, BodiesAsBuilt)
+{
+    const Solar solar;
+    struct Case {
+        const char* name;
+        const Sphere* body;
+        double radius;
+        float y;
+        float colour[3];
+    };
+    const Case cases[] = {
+        {"sun", solar.sun, 1.0, 0.0f, {1, 0, 0}},
+        {"earth", solar.earth, 0.25, 2.0f, {0, 1, 0}},
+        {"moon", solar.moon, 0.1, 2.4f, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.body, nullptr);
+        EXPECT_EQ(c.body->radius, c.radius);
+        EXPECT_EQ(c.body->slices, 50);
+        EXPECT_EQ(c.body->stacks, 50);
+        EXPECT_EQ(c.body->color[0], c.colour[0]);
+        EXPECT_EQ(c.body->color[1], c.colour[1]);
+        EXPECT_EQ(c.body->color[2], c.colour[2]);
+        EXPECT_EQ(c.body->textureID, 0u);
+        EXPECT_NE(c.body->quadric, nullptr);
+        Matrix expected;
+        expected.mat[7] = c.y;
+        expectSameMatrix(c.body->getMC(), expected);
+    }
+    EXPECT_NE(solar.sun, solar.earth);
+    EXPECT_NE(solar.earth, solar.moon);
+}
+
+TEST(SolarConstruction, SphereDefaults)
+{
+    const Sphere sphere(0.5);
+    EXPECT_EQ(sphere.radius, 0.5);
+    EXPECT_EQ(sphere.color[0], 1.0f);
+    EXPECT_EQ(sphere.color[1], 1.0f);
+    EXPECT_EQ(sphere.color[2], 1.0f);
+    EXPECT_EQ(sphere.textureID, 0u);
+    EXPECT_EQ(sphere.s, 0.8f);
+    expectSameMatrix(sphere.getMC(), Matrix());
+}
+
+}  // namespace

@@ -1,0 +1,551 @@
+// The 24-bit BMP reader and writer of RGBpixmap, and the procedural checkerboard.
+// Fixture files are assembled byte by byte here, little-endian, in a temporary
+// directory of each test. Row 0 of a pixmap is the first row stored in the file.
+
+#include "RGBpixmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void putLE(Bytes& out, std::uint32_t v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint32_t getLE(const Bytes& in, std::size_t offset, int size)
+{
+    std::uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | in.at(offset + static_cast<std::size_t>(i));
+    return v;
+}
+
+std::uint32_t rowLength(std::uint32_t width) { return (3 * width + 3) / 4 * 4; }
+
+// The fields of a 54-byte header; defaults describe a valid 24-bit file.
+struct Header {
+    char sig0 = 'B', sig1 = 'M';
+    std::uint32_t width = 1, height = 1;
+    std::uint16_t bitsPerPixel = 24;
+    std::uint32_t dataOffset = 54, infoSize = 40, compression = 0;
+    bool sizesFromDimensions = true;  // file size and image size computed, else 0
+};
+
+Bytes headerBytes(const Header& h)
+{
+    const std::uint32_t image = h.sizesFromDimensions ? rowLength(h.width) * h.height : 0;
+    Bytes out;
+    out.push_back(static_cast<std::uint8_t>(h.sig0));
+    out.push_back(static_cast<std::uint8_t>(h.sig1));
+    putLE(out, h.sizesFromDimensions ? image + 54 : 0, 4);
+    putLE(out, 0, 2);
+    putLE(out, 0, 2);
+    putLE(out, h.dataOffset, 4);
+    putLE(out, h.infoSize, 4);
+    putLE(out, h.width, 4);
+    putLE(out, h.height, 4);
+    putLE(out, 1, 2);
+    putLE(out, h.bitsPerPixel, 2);
+    putLE(out, h.compression, 4);
+    putLE(out, image, 4);
+    for (int i = 0; i < 4; ++i)
+        putLE(out, 0, 4);
+    return out;
+}
+
+// A distinct colour for every position, so that swapped channels, rows or
+// columns all show.
+mRGB patternPixel(int row, int col)
+{
+    return mRGB(static_cast<unsigned char>(17 + 40 * row + 3 * col),
+                static_cast<unsigned char>(200 - 7 * col + row),
+                static_cast<unsigned char>(90 + 11 * row + 29 * col));
+}
+
+// Pixel rows as a file stores them: b, g, r per pixel, then padding bytes.
+Bytes pixelRows(int width, int height, std::uint8_t padByte = 0)
+{
+    Bytes out;
+    const std::uint32_t padding =
+        rowLength(static_cast<std::uint32_t>(width)) - 3u * static_cast<std::uint32_t>(width);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const mRGB p = patternPixel(row, col);
+            out.insert(out.end(), {p.b, p.g, p.r});
+        }
+        out.insert(out.end(), padding, padByte);
+    }
+    return out;
+}
+
+Bytes concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Replaces the pixmap's image by the pattern; the pixmap owns the new array.
+void fillPattern(RGBpixmap& pm, int rows, int cols)
+{
+    delete[] pm.pixel;
+    pm.pixel = new mRGB[static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)];
+    pm.nRows = rows;
+    pm.nCols = cols;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j)
+            pm.pixel[i * cols + j] = patternPixel(i, j);
+}
+
+bool samePixel(const mRGB& a, const mRGB& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// Everything a refused read must leave as it was.
+struct Snapshot {
+    const mRGB* pixel;
+    int nRows, nCols;
+    std::vector<mRGB> pixels;
+
+    explicit Snapshot(const RGBpixmap& pm) : pixel(pm.pixel), nRows(pm.nRows), nCols(pm.nCols)
+    {
+        if (pm.pixel != nullptr)
+            pixels.assign(pm.pixel, pm.pixel + static_cast<std::size_t>(pm.nRows) * pm.nCols);
+    }
+
+    void expectUnchanged(const RGBpixmap& pm) const
+    {
+        EXPECT_EQ(pm.pixel, pixel);
+        EXPECT_EQ(pm.nRows, nRows);
+        EXPECT_EQ(pm.nCols, nCols);
+        for (std::size_t k = 0; k < pixels.size(); ++k)
+            ASSERT_TRUE(samePixel(pm.pixel[k], pixels[k])) << "pixel " << k;
+    }
+};
+
+void expectPattern(const RGBpixmap& pm, int rows, int cols)
+{
+    ASSERT_EQ(pm.nRows, rows);
+    ASSERT_EQ(pm.nCols, cols);
+    ASSERT_NE(pm.pixel, nullptr);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j)
+            ASSERT_TRUE(samePixel(pm.at(i, j), patternPixel(i, j))) << "row " << i << ", column " << j;
+}
+
+// Captures standard output for its lifetime; released even when the code under
+// test throws, so that one failing case cannot break the captures after it.
+class StdoutCapture {
+public:
+    StdoutCapture() { testing::internal::CaptureStdout(); }
+    ~StdoutCapture()
+    {
+        if (!taken)
+            testing::internal::GetCapturedStdout();
+    }
+    std::string take()
+    {
+        taken = true;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool taken = false;
+};
+
+class BmpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "korvath_bmp_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    std::string writeFixture(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream out(path(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(out.good());
+        return path(name);
+    }
+
+    static Bytes readAll(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir;
+};
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(BmpTest, WrittenRowsArePaddedToFourBytes)
+{
+    struct Case {
+        int width;
+        std::uint32_t rowLength, padding;
+    };
+    const Case cases[] = {{1, 4, 1}, {2, 8, 2}, {3, 12, 3}, {4, 12, 0}, {5, 16, 1}, {64, 192, 0}};
+    const int height = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        RGBpixmap pm;
+        fillPattern(pm, height, c.width);
+        const std::string file = path("w" + std::to_string(c.width) + ".bmp");
+        ASSERT_EQ(pm.writeBMPFile(file), 1);
+
+        const Bytes bytes = readAll(file);
+        ASSERT_EQ(bytes.size(), 54 + c.rowLength * height);
+        EXPECT_EQ(getLE(bytes, 2, 4), 54 + c.rowLength * height);  // file size
+        EXPECT_EQ(getLE(bytes, 18, 4), static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(getLE(bytes, 22, 4), static_cast<std::uint32_t>(height));
+        EXPECT_EQ(getLE(bytes, 34, 4), c.rowLength * height);  // image size
+        for (int row = 0; row < height; ++row) {
+            const std::size_t start = 54 + row * c.rowLength;
+            // The first pixel of each row, blue first; the bottom row is stored first.
+            const mRGB first = patternPixel(row, 0);
+            EXPECT_EQ(bytes[start], first.b);
+            EXPECT_EQ(bytes[start + 1], first.g);
+            EXPECT_EQ(bytes[start + 2], first.r);
+            for (std::uint32_t k = 0; k < c.padding; ++k)
+                EXPECT_EQ(bytes[start + 3 * c.width + k], 0) << "padding byte " << k << " of row " << row;
+        }
+    }
+}
+
+TEST_F(BmpTest, OnePixelImageIsA58ByteFile)
+{
+    RGBpixmap pm;
+    fillPattern(pm, 1, 1);
+    pm.pixel[0] = mRGB(10, 20, 30);
+    const std::string file = path("one.bmp");
+    ASSERT_EQ(pm.writeBMPFile(file), 1);
+
+    Header h;
+    const Bytes expected = concat(headerBytes(h), {30, 20, 10, 0});
+    const Bytes actual = readAll(file);
+    ASSERT_EQ(actual.size(), 58u);
+    EXPECT_EQ(getLE(actual, 2, 4), 58u);
+    EXPECT_EQ(getLE(actual, 34, 4), 4u);
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(BmpTest, WriteThenReadGivesTheSameImage)
+{
+    struct Case {
+        int rows, cols;
+    };
+    const Case cases[] = {{1, 1}, {3, 2}, {3, 3}, {7, 5}, {1, 13}, {2, 64}, {64, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        RGBpixmap out;
+        fillPattern(out, c.rows, c.cols);
+        const std::string file = path("round.bmp");
+        ASSERT_EQ(out.writeBMPFile(file), 1);
+        RGBpixmap in;
+        ASSERT_EQ(in.readBMPFile(file), 1);
+        expectPattern(in, c.rows, c.cols);
+    }
+}
+
+TEST_F(BmpTest, DegenerateImageIsNotWrittenButLeavesAnEmptyFile)
+{
+    struct Case {
+        const char* name;
+        int rows, cols;
+    };
+    const Case cases[] = {{"empty", 0, 0}, {"no rows", 0, 5}, {"no columns", 4, 0}, {"negative", -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RGBpixmap pm;
+        pm.nRows = c.rows;
+        pm.nCols = c.cols;
+        const std::string file = path(std::string(c.name) + ".bmp");
+        StdoutCapture out;
+        const int result = pm.writeBMPFile(file);
+        EXPECT_EQ(out.take(), "\n degenerate image!\n");
+        EXPECT_EQ(result, 0);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::file_size(file), 0u);
+    }
+}
+
+TEST_F(BmpTest, WriteIntoAMissingDirectoryFails)
+{
+    RGBpixmap pm;
+    pm.makeCheckerboard();
+    StdoutCapture out;
+    const int result = pm.writeBMPFile(path("no_such_directory/out.bmp"));
+    EXPECT_EQ(out.take(), " can't open file!\n");
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(dir / "no_such_directory"));
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(BmpTest, MissingFileIsReportedByName)
+{
+    RGBpixmap pm;
+    pm.makeCheckerboard();
+    const Snapshot before(pm);
+    const std::string file = path("absent.bmp");
+    StdoutCapture out;
+    const int result = pm.readBMPFile(file);
+    EXPECT_EQ(out.take(), " can't open file: " + file + "\n");
+    EXPECT_EQ(result, 0);
+    before.expectUnchanged(pm);
+}
+
+TEST_F(BmpTest, OtherBitDepthsAreRefusedAndLeaveTheImage)
+{
+    for (const std::uint16_t bits : {1, 8, 16, 32}) {
+        SCOPED_TRACE("bits per pixel " + std::to_string(bits));
+        Header h;
+        h.width = 4;
+        h.height = 2;
+        h.bitsPerPixel = bits;
+        const std::string file = writeFixture("depth.bmp", concat(headerBytes(h), Bytes(4 * 4 * 2, 0x55)));
+        RGBpixmap pm;
+        fillPattern(pm, 3, 5);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        const int result = pm.readBMPFile(file);
+        EXPECT_EQ(out.take(), "not a 24 bit/pixelimage!\n");
+        EXPECT_EQ(result, 0);
+        before.expectUnchanged(pm);
+    }
+}
+
+// Only the width, the height and the bit depth matter; the pixels always start at byte 54.
+TEST_F(BmpTest, UncheckedHeaderFieldsDoNotMatter)
+{
+    struct Case {
+        const char* name;
+        Header header;
+    };
+    std::vector<Case> cases(6);
+    cases[0].name = "valid";
+    cases[1].name = "signature XY";
+    cases[1].header.sig0 = 'X';
+    cases[1].header.sig1 = 'Y';
+    cases[2].name = "data offset 1078";
+    cases[2].header.dataOffset = 1078;
+    cases[3].name = "information header size 12";
+    cases[3].header.infoSize = 12;
+    cases[4].name = "compression 1";
+    cases[4].header.compression = 1;
+    cases[5].name = "file and image size 0";
+    cases[5].header.sizesFromDimensions = false;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.header.width = 3;
+        c.header.height = 2;
+        const std::string file = writeFixture("fields.bmp", concat(headerBytes(c.header), pixelRows(3, 2)));
+        RGBpixmap pm;
+        ASSERT_EQ(pm.readBMPFile(file), 1);
+        expectPattern(pm, 2, 3);
+    }
+}
+
+TEST_F(BmpTest, PaddingBytesAreSkippedWhateverTheyHold)
+{
+    for (const int width : {1, 2, 3, 5}) {
+        for (const std::uint8_t pad : {std::uint8_t{' '}, std::uint8_t{0xFF}}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", padding byte " + std::to_string(pad));
+            Header h;
+            h.width = static_cast<std::uint32_t>(width);
+            h.height = 4;
+            const std::string file =
+                writeFixture("pad.bmp", concat(headerBytes(h), pixelRows(width, 4, pad)));
+            RGBpixmap pm;
+            ASSERT_EQ(pm.readBMPFile(file), 1);
+            expectPattern(pm, 4, width);
+        }
+    }
+}
+
+// A top-down file stores a negative height; such headers are refused, not read.
+TEST_F(BmpTest, NegativeDimensionsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {{"negative height", 2, -2},
+                          {"negative width", -2, 2},
+                          {"both negative", -1, -1},
+                          {"most negative height", 1, INT32_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = static_cast<std::uint32_t>(c.width);
+        h.height = static_cast<std::uint32_t>(c.height);
+        h.sizesFromDimensions = false;
+        const std::string file = writeFixture("negative.bmp", concat(headerBytes(h), pixelRows(2, 2)));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 3);
+        const Snapshot before(pm);
+        StdoutCapture quiet;
+        const int result = pm.readBMPFile(file);
+        EXPECT_EQ(result, 0);
+        before.expectUnchanged(pm);
+    }
+}
+
+// Refused before anything is allocated: an attempt at these sizes would abort
+// under the address sanitizer, or replace the image.
+TEST_F(BmpTest, HugeDimensionsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {{"100000 x 100000", 100000, 100000},
+                          {"widest", 0x7FFFFFFF, 1},
+                          {"tallest", 1, 0x7FFFFFFF},
+                          {"both largest", 0x7FFFFFFF, 0x7FFFFFFF},
+                          {"product overflows 32 bits", 65536, 65537}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = c.width;
+        h.height = c.height;
+        h.sizesFromDimensions = false;
+        const std::string file = writeFixture("huge.bmp", concat(headerBytes(h), pixelRows(2, 2)));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 3);
+        const Snapshot before(pm);
+        StdoutCapture quiet;
+        const int result = pm.readBMPFile(file);
+        EXPECT_EQ(result, 0);
+        before.expectUnchanged(pm);
+    }
+}
+
+TEST_F(BmpTest, ShortFileGivesBlackPixelsBeyondItsEnd)
+{
+    struct Case {
+        const char* name;
+        std::size_t dataBytes;  // of the 3 rows of 12 bytes the header promises
+        int wholePixels;        // pixels completely in the file, in array order
+        bool partialPixel;      // the file ends inside the pixel after them
+    };
+    const Case cases[] = {{"no pixel data", 0, 0, false},
+                          {"one row and a half", 12 + 6, 5, false},
+                          {"ends inside a pixel", 12 + 4, 4, true},
+                          {"ends inside the last padding", 12 + 12 + 9 + 1, 9, false}};
+    const int width = 3, height = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = width;
+        h.height = height;
+        Bytes rows = pixelRows(width, height);
+        rows.resize(c.dataBytes);
+        const std::string file = writeFixture("short.bmp", concat(headerBytes(h), rows));
+        RGBpixmap pm;
+        ASSERT_EQ(pm.readBMPFile(file), 1);
+        ASSERT_EQ(pm.nRows, height);
+        ASSERT_EQ(pm.nCols, width);
+        for (int k = 0; k < width * height; ++k) {
+            const mRGB& p = pm.pixel[k];
+            if (k < c.wholePixels) {
+                EXPECT_TRUE(samePixel(p, patternPixel(k / width, k % width))) << "pixel " << k;
+            } else if (k > c.wholePixels || !c.partialPixel) {
+                EXPECT_TRUE(samePixel(p, mRGB())) << "pixel " << k;
+            }
+        }
+    }
+}
+
+TEST_F(BmpTest, ReadingAgainReplacesTheImage)
+{
+    Header big;
+    big.width = 5;
+    big.height = 4;
+    Header small;
+    small.width = 2;
+    small.height = 1;
+    const std::string bigFile = writeFixture("big.bmp", concat(headerBytes(big), pixelRows(5, 4)));
+    const std::string smallFile = writeFixture("small.bmp", concat(headerBytes(small), pixelRows(2, 1)));
+
+    RGBpixmap pm;
+    ASSERT_EQ(pm.readBMPFile(bigFile), 1);
+    expectPattern(pm, 4, 5);
+    ASSERT_EQ(pm.readBMPFile(smallFile), 1);
+    expectPattern(pm, 1, 2);
+    pm.makeCheckerboard();
+    EXPECT_EQ(pm.nRows, 64);
+    ASSERT_EQ(pm.readBMPFile(bigFile), 1);
+    expectPattern(pm, 4, 5);
+}
+
+// ---------------------------------------------------------------- checkerboard
+
+TEST(Checkerboard, EightPixelSquaresOfBlackAndYellow)
+{
+    RGBpixmap pm;
+    pm.makeCheckerboard();
+    ASSERT_EQ(pm.nRows, 64);
+    ASSERT_EQ(pm.nCols, 64);
+    ASSERT_NE(pm.pixel, nullptr);
+
+    const mRGB black(0, 0, 0), yellow(255, 255, 0);
+    struct Case {
+        int row, col;
+        mRGB expected;
+    };
+    const Case cases[] = {{0, 0, black},    {7, 7, black},   {0, 8, yellow},  {8, 0, yellow},
+                          {8, 8, black},    {63, 63, black}, {63, 0, yellow}, {0, 63, yellow},
+                          {15, 16, yellow}, {16, 15, yellow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ", column " + std::to_string(c.col));
+        EXPECT_TRUE(samePixel(pm.at(c.row, c.col), c.expected));
+    }
+}
+
+// ---------------------------------------------------------------- the shipped images
+
+TEST(TextureFiles, EachReadsWithPowerOfTwoSizes)
+{
+    const fs::path textureDir = KORVATH_TEXTURE_DIR;
+    for (const char* name :
+         {"mandrill.bmp", "sun.bmp", "earth.bmp", "moon.bmp", "draw.bmp", "icecream.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string file = (textureDir / name).string();
+        RGBpixmap pm;
+        ASSERT_EQ(pm.readBMPFile(file), 1);
+        const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+        EXPECT_TRUE(powerOfTwo(pm.nCols)) << pm.nCols;
+        EXPECT_TRUE(powerOfTwo(pm.nRows)) << pm.nRows;
+        // Exactly the header and the rows: nothing missing, nothing appended.
+        EXPECT_EQ(fs::file_size(file), 54 + rowLength(static_cast<std::uint32_t>(pm.nCols)) * pm.nRows);
+        // A picture, not a blank: the first row differs from the middle one somewhere.
+        bool varied = false;
+        for (int j = 0; j < pm.nCols && !varied; ++j)
+            varied = !samePixel(pm.at(0, j), pm.at(pm.nRows / 2, j)) || !samePixel(pm.at(0, j), pm.at(0, 0));
+        EXPECT_TRUE(varied);
+    }
+}
+
+}  // namespace
