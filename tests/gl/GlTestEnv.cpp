@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,21 @@ bool displayRequired()
 {
     const char* v = std::getenv("KORVATH_REQUIRE_DISPLAY");
     return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+// The GL driver is loaded at run time and unloaded when Xlib closes the display at exit. Its
+// allocations then look leaked to the sanitizer build's leak checker, from no module that a
+// suppression could name. Marking every library loaded so far as never to be unloaded keeps
+// the driver's own references to them alive.
+void pinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // freeglut ends the process when it cannot open the display, so ask Xlib first.
@@ -54,17 +71,6 @@ public:
             ADD_FAILURE() << "No GL context (" << s.problem << ") and KORVATH_REQUIRE_DISPLAY=1";
     }
 
-    // Releasing the window and the display frees the driver's buffers before the process
-    // ends, so the leak checker of the sanitizer build sees no driver allocations.
-    void TearDown() override
-    {
-        if (state().ready) {
-            state().ready = false;
-            state().problem = "the GL test environment has been torn down";
-            glutExit();
-        }
-    }
-
 private:
     static std::string createWindow()
     {
@@ -90,6 +96,8 @@ private:
         const GLenum glewStatus = glewInit();
         if (glewStatus != GLEW_OK)
             return std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
+        pinLoadedLibraries();
+
         // glewInit may leave an error behind on some drivers; the tests start from a clean queue.
         GlTest::glErrorsClear();
         return {};

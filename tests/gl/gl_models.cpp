@@ -1,0 +1,1202 @@
+// The cube, pyramid, house and world drawn in a real GL context: the GL state
+// a model's drawing leaves behind, which faces reach GL (feedback mode), the
+// program's own back-face test against GL's culling, the colours on screen in
+// each shading mode, the textures bound per face, and the world's light 0
+// set-up with its console report.
+// Conventions: the camera is the global one, loaded with setProjectionMatrix,
+// so the model-view matrix holds the view when a model is drawn. Window
+// coordinates have their origin at the bottom left.
+
+#include "GlTestEnv.h"
+
+#include "Cube.h"
+#include "House.h"
+#include "Korvath.h"
+#include "Pyramid.h"
+#include "World.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Feedback colours are the floats GL was given; window positions are within
+// rounding of gluProject.
+constexpr float kColourTol = 1e-3f;
+constexpr double kWindowTol = 1e-2;
+// Pixels: a few levels per channel.
+constexpr int kPixelTol = 3;
+constexpr double kPi = 3.141592653589793;
+
+// ---- Feedback ---------------------------------------------------------------
+
+struct FbVertex {
+    float x, y, z, r, g, b, a;
+};
+
+// One primitive of the feedback buffer. A line starting a new strip or loop is
+// marked by `reset`.
+struct FbPrim {
+    enum Kind { Polygon, Line, Point } kind;
+    bool reset;
+    std::vector<FbVertex> v;
+};
+
+std::vector<FbPrim> feedback(const std::function<void()>& draw)
+{
+    std::vector<GLfloat> buf(1 << 20);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "feedback buffer overflow";
+
+    std::vector<FbPrim> prims;
+    auto vertexAt = [&](GLint i) {
+        return FbVertex{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
+    };
+    constexpr GLint kVertexFloats = 7;
+    for (GLint i = 0; i < n;) {
+        const GLint token = static_cast<GLint>(buf[i++]);
+        FbPrim p{FbPrim::Point, false, {}};
+        int count = 0;
+        switch (token) {
+        case GL_POLYGON_TOKEN:
+            p.kind = FbPrim::Polygon;
+            count = static_cast<int>(buf[i++]);
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            p.kind = FbPrim::Line;
+            p.reset = token == GL_LINE_RESET_TOKEN;
+            count = 2;
+            break;
+        case GL_POINT_TOKEN:
+        case GL_BITMAP_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN:
+            count = 1;
+            break;
+        case GL_PASS_THROUGH_TOKEN:
+            ++i;
+            continue;
+        default:
+            ADD_FAILURE() << "unknown feedback token " << token;
+            return prims;
+        }
+        for (int k = 0; k < count; ++k, i += kVertexFloats)
+            p.v.push_back(vertexAt(i));
+        prims.push_back(std::move(p));
+    }
+    return prims;
+}
+
+bool sameColour(const FbVertex& v, const float* rgb)
+{
+    return std::fabs(v.r - rgb[0]) < kColourTol && std::fabs(v.g - rgb[1]) < kColourTol &&
+           std::fabs(v.b - rgb[2]) < kColourTol;
+}
+
+// Filled faces as GL received them: GL may hand a polygon over as several
+// triangles, so consecutive polygons of one colour make one face.
+struct FbFace {
+    float rgb[3];
+    std::vector<FbVertex> v;
+};
+
+std::vector<FbFace> filledFaces(const std::vector<FbPrim>& prims)
+{
+    std::vector<FbFace> faces;
+    for (const FbPrim& p : prims) {
+        if (p.kind != FbPrim::Polygon)
+            continue;
+        if (faces.empty() || !sameColour(p.v[0], faces.back().rgb))
+            faces.push_back({{p.v[0].r, p.v[0].g, p.v[0].b}, {}});
+        faces.back().v.insert(faces.back().v.end(), p.v.begin(), p.v.end());
+    }
+    return faces;
+}
+
+// Closed outlines: each starts with a reset line.
+std::vector<FbFace> outlines(const std::vector<FbPrim>& prims)
+{
+    std::vector<FbFace> loops;
+    for (const FbPrim& p : prims) {
+        if (p.kind != FbPrim::Line)
+            continue;
+        if (p.reset || loops.empty())
+            loops.push_back({{p.v[0].r, p.v[0].g, p.v[0].b}, {}});
+        loops.back().v.push_back(p.v[0]);
+    }
+    return loops;
+}
+
+// Index of the colour in a model's face colour table, or -1.
+template <std::size_t N>
+int faceByColour(const float (&table)[N][3], const float* rgb)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::fabs(table[i][0] - rgb[0]) < kColourTol && std::fabs(table[i][1] - rgb[1]) < kColourTol &&
+            std::fabs(table[i][2] - rgb[2]) < kColourTol)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Projection -------------------------------------------------------------
+
+struct Window {
+    double x, y, z;
+};
+
+// A world point through the current model-view and projection.
+Window project(double x, double y, double z)
+{
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    Window w{};
+    EXPECT_EQ(gluProject(x, y, z, mv, pr, vp, &w.x, &w.y, &w.z), GL_TRUE);
+    return w;
+}
+
+// A model point of a shape without a parent: mc applied to s * p.
+std::array<double, 3> worldPoint(const Shape& shape, const float* p, double extraZ = 0.0)
+{
+    const float* m = shape.mc.mat;
+    const double q[3] = {shape.s * p[0], shape.s * p[1], shape.s * (p[2] + extraZ)};
+    return {m[0] * q[0] + m[1] * q[1] + m[2] * q[2] + m[3], m[4] * q[0] + m[5] * q[1] + m[6] * q[2] + m[7],
+            m[8] * q[0] + m[9] * q[1] + m[10] * q[2] + m[11]};
+}
+
+// Every vertex GL received for a face is one of the expected corners, and every
+// corner was received.
+void expectFaceCorners(const FbFace& face, const std::vector<std::array<double, 3>>& corners)
+{
+    std::vector<Window> expected;
+    for (const auto& c : corners)
+        expected.push_back(project(c[0], c[1], c[2]));
+    std::set<std::size_t> seen;
+    for (const FbVertex& v : face.v) {
+        bool matched = false;
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            if (std::fabs(v.x - expected[k].x) < kWindowTol && std::fabs(v.y - expected[k].y) < kWindowTol) {
+                seen.insert(k);
+                matched = true;
+            }
+        EXPECT_TRUE(matched) << "vertex at (" << v.x << ", " << v.y << ") is no corner of the face";
+    }
+    EXPECT_EQ(seen.size(), expected.size());
+}
+
+GlTest::Rgb toRgb(float r, float g, float b)
+{
+    auto level = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
+    return {level(r), level(g), level(b)};
+}
+
+// The pixel under a world point.
+GlTest::Rgb pixelAt(const std::array<double, 3>& p)
+{
+    const Window w = project(p[0], p[1], p[2]);
+    return GlTest::readPixel(static_cast<int>(std::floor(w.x)), static_cast<int>(std::floor(w.y)));
+}
+
+// Average of a face's corners in model coordinates.
+template <std::size_t V>
+std::array<float, 3> modelCentre(const float (&vertex)[V][3], const int* corners, int n)
+{
+    std::array<float, 3> c{0, 0, 0};
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < 3; ++j)
+            c[j] += vertex[corners[k]][j] / static_cast<float>(n);
+    return c;
+}
+
+// ---- Fixture ----------------------------------------------------------------
+
+// Saves the globals the models read and restores them afterwards; every test
+// starts from the default camera, the start light (off, at (2, 2, 3)) and a
+// GL state with everything the models touch switched off.
+class ModelsGl : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        savedRender_ = renderMode;
+        savedCull_ = cullMode;
+        savedCamera_ = myCamera;
+        savedLight_ = std::make_unique<Light>(myLight);
+        savedFrameCount_ = World::frameCount;
+        saved_ = true;
+
+        renderMode = 0;
+        cullMode = 0;
+        myCamera.reset();
+        myLight = Light();
+        resetGlState();
+        myCamera.setProjectionMatrix();
+    }
+
+    void TearDown() override
+    {
+        if (!saved_)
+            return;
+        renderMode = savedRender_;
+        cullMode = savedCull_;
+        myCamera = savedCamera_;
+        myLight = *savedLight_;
+        World::frameCount = savedFrameCount_;
+        resetGlState();
+    }
+
+    static void resetGlState()
+    {
+        for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_TEXTURE_2D})
+            glDisable(cap);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glCullFace(GL_BACK);
+        glShadeModel(GL_SMOOTH);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Points the camera at ref from ref + offset and loads it.
+    static void lookFrom(const float* ref, float dx, float dy, float dz)
+    {
+        myCamera.ref.set(ref[0], ref[1], ref[2]);
+        myCamera.eye.set(ref[0] + dx, ref[1] + dy, ref[2] + dz);
+        myCamera.setViewNorm();
+        myCamera.setProjectionMatrix();
+    }
+
+private:
+    bool saved_ = false;
+    int savedRender_ = 0;
+    int savedCull_ = 0;
+    Camera savedCamera_;
+    std::unique_ptr<Light> savedLight_;
+    int savedFrameCount_ = 0;
+};
+
+// The three models where the world puts them.
+enum class Model { Cube, Pyramid, House };
+
+std::unique_ptr<Shape> makeModel(Model m)
+{
+    switch (m) {
+    case Model::Cube:
+        return std::make_unique<Cube>();
+    case Model::Pyramid: {
+        auto p = std::make_unique<Pyramid>();
+        p->translate(-3, 0, 0);
+        return p;
+    }
+    case Model::House: {
+        auto h = std::make_unique<House>();
+        h->translate(3, 0, 0);
+        return h;
+    }
+    }
+    return nullptr;
+}
+
+const char* modelName(Model m)
+{
+    switch (m) {
+    case Model::Cube:
+        return "cube";
+    case Model::Pyramid:
+        return "pyramid";
+    case Model::House:
+        return "house";
+    }
+    return "?";
+}
+
+// ---- GL state after drawing -------------------------------------------------
+
+// Whatever the modes, a model's drawing switches off what it switched on,
+// leaves the polygon mode at fill, keeps GL culling as the hidden-surface mode
+// asks, and balances the matrix stack. Before each draw the state is set to the
+// opposite of what is expected, so nothing passes by being left alone.
+TEST_F(ModelsGl, StateAfterDrawForEveryMode)
+{
+    const int renderModes[] = {0, 1, 2, 3, 4, 5, 7};
+    const int cullModes[] = {0, 1, 2, 3, 4};
+    for (Model model : {Model::Cube, Model::Pyramid, Model::House})
+        for (int rm : renderModes)
+            for (int cm : cullModes)
+                for (bool lightOn : {false, true}) {
+                    SCOPED_TRACE(std::string(modelName(model)) + " renderMode " + std::to_string(rm) +
+                                 " cullMode " + std::to_string(cm) + (lightOn ? " light on" : " light off"));
+                    renderMode = rm;
+                    cullMode = cm;
+                    myLight.on = lightOn;
+                    const bool cullExpected = cm == 2 || cm == 4;
+
+                    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_NORMALIZE})
+                        glEnable(cap);
+                    glDisable(GL_TEXTURE_2D);
+                    if (cullExpected)
+                        glDisable(GL_CULL_FACE);
+                    else
+                        glEnable(GL_CULL_FACE);
+                    glCullFace(GL_FRONT);
+                    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+                    GLint depthBefore = 0;
+                    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+                    GLfloat viewBefore[16];
+                    glGetFloatv(GL_MODELVIEW_MATRIX, viewBefore);
+
+                    makeModel(model)->draw();
+
+                    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+                    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+                    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+                    EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));
+                    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+                    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), cullExpected ? GL_TRUE : GL_FALSE);
+                    if (cullExpected) {
+                        GLint cullFace = 0;
+                        glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+                        EXPECT_EQ(cullFace, GL_BACK);
+                    }
+                    GLint polygonMode[2] = {0, 0};
+                    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+                    EXPECT_EQ(polygonMode[0], GL_FILL);
+                    EXPECT_EQ(polygonMode[1], GL_FILL);
+                    GLint depthAfter = 0;
+                    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+                    EXPECT_EQ(depthAfter, depthBefore);
+                    GLfloat viewAfter[16];
+                    glGetFloatv(GL_MODELVIEW_MATRIX, viewAfter);
+                    for (int e = 0; e < 16; ++e)
+                        EXPECT_EQ(viewAfter[e], viewBefore[e]) << "model-view element " << e;
+                    GLint matrixMode = 0;
+                    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+                    EXPECT_EQ(matrixMode, GL_MODELVIEW);
+                    EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
+                }
+}
+
+// ---- Which faces reach GL ---------------------------------------------------
+
+// In the plain-colour modes every face carries its own colour, so the colours
+// GL receives name the faces it draws, in drawing order.
+TEST_F(ModelsGl, FacesDrawnPerCullMode)
+{
+    struct Case {
+        const char* name;
+        Model model;
+        int cull;
+        std::vector<int> faces;
+    };
+    const Case cases[] = {
+        {"cube, no removal", Model::Cube, 0, {0, 1, 2, 3, 4, 5}},
+        {"cube, own back-face test", Model::Cube, 1, {1, 3, 5}},
+        {"cube, GL culling alone", Model::Cube, 2, {1, 3, 5}},
+        {"cube, depth test alone", Model::Cube, 3, {0, 1, 2, 3, 4, 5}},
+        {"cube, GL culling and depth test", Model::Cube, 4, {1, 3, 5}},
+        {"pyramid, no removal", Model::Pyramid, 0, {0, 1, 2, 3, 4}},
+        {"pyramid, own back-face test", Model::Pyramid, 1, {2, 3}},
+        {"pyramid, GL culling and depth test", Model::Pyramid, 4, {2, 3}},
+    };
+    for (int rm : {1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", renderMode " + std::to_string(rm));
+            renderMode = rm;
+            cullMode = c.cull;
+            const std::unique_ptr<Shape> shape = makeModel(c.model);
+            const std::vector<FbFace> faces = filledFaces(feedback([&] { shape->draw(); }));
+            std::vector<int> drawn;
+            for (const FbFace& f : faces) {
+                const int i = c.model == Model::Cube
+                                  ? faceByColour(static_cast<Cube*>(shape.get())->faceColor, f.rgb)
+                                  : faceByColour(static_cast<Pyramid*>(shape.get())->faceColor, f.rgb);
+                drawn.push_back(i);
+            }
+            EXPECT_EQ(drawn, c.faces);
+        }
+    }
+}
+
+// The faces arrive at the corners of the tables, scaled by s and placed by mc.
+TEST_F(ModelsGl, FrontFacesArriveAtTheirCorners)
+{
+    renderMode = 4;
+    cullMode = 1;
+    Cube cube;
+    const std::vector<FbFace> cubeFaces = filledFaces(feedback([&] { cube.draw(); }));
+    const int cubeFront[] = {1, 3, 5};
+    ASSERT_EQ(cubeFaces.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(cubeFront[k]);
+        std::vector<std::array<double, 3>> corners;
+        for (int c : cube.face[cubeFront[k]])
+            corners.push_back(worldPoint(cube, cube.vertex[c]));
+        expectFaceCorners(cubeFaces[k], corners);
+    }
+
+    Pyramid pyramid;
+    pyramid.translate(-3, 0, 0);
+    const std::vector<FbFace> pyramidFaces = filledFaces(feedback([&] { pyramid.draw(); }));
+    const int pyramidFront[] = {2, 3};
+    ASSERT_EQ(pyramidFaces.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(pyramidFront[k]);
+        std::vector<std::array<double, 3>> corners;
+        for (int j = 0; j < 3; ++j)
+            corners.push_back(worldPoint(pyramid, pyramid.vertex[pyramid.face[pyramidFront[k]][j]]));
+        expectFaceCorners(pyramidFaces[k], corners);
+    }
+}
+
+// Wire-frame: one closed outline per drawn face, white for the cube and yellow
+// for the pyramid, through the face's corners in order.
+TEST_F(ModelsGl, WireFrameOutlines)
+{
+    renderMode = 0;
+    struct Case {
+        const char* name;
+        Model model;
+        int cull;
+        std::vector<int> faces;
+        float rgb[3];
+    };
+    const Case cases[] = {
+        {"cube, all faces", Model::Cube, 0, {0, 1, 2, 3, 4, 5}, {1, 1, 1}},
+        {"cube, own back-face test", Model::Cube, 1, {1, 3, 5}, {1, 1, 1}},
+        {"pyramid, all faces", Model::Pyramid, 0, {0, 1, 2, 3, 4}, {1, 1, 0}},
+        {"pyramid, own back-face test", Model::Pyramid, 1, {2, 3}, {1, 1, 0}},
+    };
+    for (bool lightOn : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (lightOn ? ", light on" : ", light off"));
+            myLight.on = lightOn;
+            cullMode = c.cull;
+            const std::unique_ptr<Shape> shape = makeModel(c.model);
+            const std::vector<FbPrim> prims = feedback([&] { shape->draw(); });
+            EXPECT_TRUE(filledFaces(prims).empty());
+            const std::vector<FbFace> loops = outlines(prims);
+            ASSERT_EQ(loops.size(), c.faces.size());
+            for (std::size_t k = 0; k < loops.size(); ++k) {
+                SCOPED_TRACE(c.faces[k]);
+                const int* corners = nullptr;
+                const float(*vertex)[3] = nullptr;
+                int n = 4;
+                if (c.model == Model::Cube) {
+                    const Cube& cube = *static_cast<Cube*>(shape.get());
+                    corners = cube.face[c.faces[k]];
+                    vertex = cube.vertex;
+                } else {
+                    const Pyramid& p = *static_cast<Pyramid*>(shape.get());
+                    corners = p.face[c.faces[k]];
+                    vertex = p.vertex;
+                    n = Pyramid::cornerCount(c.faces[k]);
+                }
+                ASSERT_EQ(loops[k].v.size(), static_cast<std::size_t>(n));
+                for (int j = 0; j < n; ++j) {
+                    EXPECT_TRUE(sameColour(loops[k].v[j], c.rgb));
+                    const auto p = worldPoint(*shape, vertex[corners[j]]);
+                    const Window w = project(p[0], p[1], p[2]);
+                    EXPECT_NEAR(loops[k].v[j].x, w.x, kWindowTol) << "corner " << j;
+                    EXPECT_NEAR(loops[k].v[j].y, w.y, kWindowTol) << "corner " << j;
+                }
+            }
+        }
+    }
+}
+
+// The house draws its farther part first, each through the house's matrix and
+// scale: a part's corner p lands at mc * (s * (p + part offset)).
+TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
+{
+    renderMode = 4;
+    cullMode = 0;
+    struct Case {
+        const char* name;
+        float eye[3];
+        float turn;  // degrees about the house's vertical axis
+        bool bodyFirst;
+    };
+    const Case cases[] = {
+        {"start eye", {5, 5, 10}, 0, true},
+        {"eye below", {5, 5, -10}, 0, false},
+        {"tie", {5, 5, 1}, 0, false},
+        {"turned house", {5, 5, 10}, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        House house;
+        house.translate(3, 0, 0);
+        house.rotate(3, 0, 0, 0, 0, 1, c.turn);
+        const float origin[3] = {0, 0, 0};
+        lookFrom(origin, c.eye[0], c.eye[1], c.eye[2]);
+        const std::vector<FbFace> faces = filledFaces(feedback([&] { house.draw(); }));
+        ASSERT_EQ(faces.size(), 11u);
+
+        const std::size_t bodyStart = c.bodyFirst ? 0 : 5;
+        const std::size_t roofStart = c.bodyFirst ? 6 : 0;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE("body face " + std::to_string(i));
+            const FbFace& f = faces[bodyStart + i];
+            EXPECT_EQ(faceByColour(house.cube->faceColor, f.rgb), i);
+            std::vector<std::array<double, 3>> corners;
+            for (int k : house.cube->face[i])
+                corners.push_back(worldPoint(house, house.cube->vertex[k]));
+            expectFaceCorners(f, corners);
+        }
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE("roof face " + std::to_string(i));
+            const FbFace& f = faces[roofStart + i];
+            EXPECT_EQ(faceByColour(house.pyramid->faceColor, f.rgb), i);
+            std::vector<std::array<double, 3>> corners;
+            for (int j = 0; j < Pyramid::cornerCount(i); ++j)
+                corners.push_back(worldPoint(house, house.pyramid->vertex[house.pyramid->face[i][j]], 2.0));
+            expectFaceCorners(f, corners);
+        }
+    }
+}
+
+// ---- The program's back-face test against GL's culling ----------------------
+
+// Seen from anywhere around a model outside it, the faces the program's own
+// test keeps are exactly those GL's back-face culling keeps. The eyes are
+// spread evenly over a sphere (a Fibonacci lattice), so the run is repeatable.
+TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
+{
+    constexpr int kEyes = 200;
+    constexpr float kRadius = 7.0f;  // the models reach 1.8 from their origin; near plane 1
+    // An eye closer than this to a face's plane is too close to call for either test.
+    constexpr double kPlaneMargin = 1e-2;
+    renderMode = 4;
+
+    struct Case {
+        const char* name;
+        bool pyramid;
+        void (*place)(Shape&);
+    };
+    const Case cases[] = {
+        {"cube", false, [](Shape&) {}},
+        {"cube turned", false, [](Shape& s) { s.rotate(1, 2, 3, 37); }},
+        {"cube turned and moved",
+         false,
+         [](Shape& s) {
+             s.rotate(0, 1, 0, -110);
+             s.translate(1, -2, 0.5f);
+         }},
+        {"pyramid", true, [](Shape&) {}},
+        {"pyramid turned and moved",
+         true,
+         [](Shape& s) {
+             s.rotate(1, 1, 0, 63);
+             s.translate(-3, 0, 0);
+         }},
+    };
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cube cube;
+        Pyramid pyramid;
+        Shape& shape = c.pyramid ? static_cast<Shape&>(pyramid) : static_cast<Shape&>(cube);
+        shape.setScale(1.0f);
+        c.place(shape);
+        const int faceCount = c.pyramid ? 5 : 6;
+        const float* m = shape.mc.mat;
+        const float centre[3] = {m[3], m[7], m[11]};
+
+        auto faceOf = [&](const float* rgb) {
+            return c.pyramid ? faceByColour(pyramid.faceColor, rgb) : faceByColour(cube.faceColor, rgb);
+        };
+        auto drawnWith = [&](int cull) {
+            cullMode = cull;
+            std::set<int> faces;
+            for (const FbFace& f : filledFaces(feedback([&] { shape.draw(); })))
+                faces.insert(faceOf(f.rgb));
+            return faces;
+        };
+
+        int compared = 0;
+        std::set<int> everSeen;
+        for (int i = 0; i < kEyes; ++i) {
+            const double z = 1.0 - (2.0 * i + 1.0) / kEyes;
+            const double r = std::sqrt(1.0 - z * z);
+            const double dir[3] = {r * std::cos(golden * i), r * std::sin(golden * i), z};
+            const float eye[3] = {centre[0] + static_cast<float>(kRadius * dir[0]),
+                                  centre[1] + static_cast<float>(kRadius * dir[1]),
+                                  centre[2] + static_cast<float>(kRadius * dir[2])};
+
+            // Skip eyes that lie almost in the plane of a face.
+            bool nearPlane = false;
+            for (int f = 0; f < faceCount; ++f) {
+                const int* corners = c.pyramid ? pyramid.face[f] : cube.face[f];
+                const float* n = c.pyramid ? pyramid.faceNormal[f] : cube.faceNormal[f];
+                const auto p = worldPoint(shape, c.pyramid ? pyramid.vertex[corners[0]] : cube.vertex[corners[0]]);
+                const double wn[3] = {m[0] * n[0] + m[1] * n[1] + m[2] * n[2], m[4] * n[0] + m[5] * n[1] + m[6] * n[2],
+                                      m[8] * n[0] + m[9] * n[1] + m[10] * n[2]};
+                const double dist = (eye[0] - p[0]) * wn[0] + (eye[1] - p[1]) * wn[1] + (eye[2] - p[2]) * wn[2];
+                nearPlane = nearPlane || std::fabs(dist) < kPlaneMargin;
+            }
+            if (nearPlane)
+                continue;
+
+            myCamera.eye.set(eye[0], eye[1], eye[2]);
+            myCamera.ref.set(centre[0], centre[1], centre[2]);
+            // Keep the view-up away from the viewing direction near the poles.
+            myCamera.viewup.set(0, std::fabs(z) > 0.9 ? 1 : 0, std::fabs(z) > 0.9 ? 0 : 1);
+            myCamera.setViewNorm();
+            myCamera.setProjectionMatrix();
+
+            const std::set<int> own = drawnWith(1);
+            const std::set<int> gl = drawnWith(4);
+            EXPECT_EQ(own, gl) << "eye " << i << " at (" << eye[0] << ", " << eye[1] << ", " << eye[2] << ")";
+            EXPECT_FALSE(own.empty()) << "eye " << i;
+            everSeen.insert(own.begin(), own.end());
+            ++compared;
+        }
+        // The comparison covered the whole model from nearly every eye.
+        EXPECT_GE(compared, kEyes * 9 / 10);
+        EXPECT_EQ(static_cast<int>(everSeen.size()), faceCount);
+    }
+}
+
+// ---- Colours on screen ------------------------------------------------------
+
+// The program's own constant shading: pure face colours with the light off,
+// darkened by the face's factor with it on.
+TEST_F(ModelsGl, ConstantShadingPixels)
+{
+    renderMode = 1;
+    cullMode = 1;
+    struct Case {
+        const char* name;
+        Model model;
+        bool lightOn;
+        float intensity;
+        std::vector<std::pair<int, float>> faceFactors;
+    };
+    const Case cases[] = {
+        {"cube, light off", Model::Cube, false, 1.0f, {{1, 1.0f}, {3, 1.0f}, {5, 1.0f}}},
+        {"cube, light on", Model::Cube, true, 1.0f, {{1, 0.288675f}, {3, 0.133631f}, {5, 0.133631f}}},
+        {"cube, intensity 2", Model::Cube, true, 2.0f, {{1, 0.57735f}, {3, 0.267261f}, {5, 0.267261f}}},
+        {"pyramid, light off", Model::Pyramid, false, 1.0f, {{2, 1.0f}, {3, 1.0f}}},
+        {"pyramid, light on", Model::Pyramid, true, 1.0f, {{2, 0.460933f}, {3, 0.217962f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        myLight.on = c.lightOn;
+        myLight.intensity = c.intensity;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const std::unique_ptr<Shape> shape = makeModel(c.model);
+        shape->draw();
+        for (const auto& [face, f] : c.faceFactors) {
+            SCOPED_TRACE("face " + std::to_string(face));
+            const float* rgb = nullptr;
+            std::array<float, 3> centre{};
+            if (c.model == Model::Cube) {
+                const Cube& cube = *static_cast<Cube*>(shape.get());
+                rgb = cube.faceColor[face];
+                centre = modelCentre(cube.vertex, cube.face[face], 4);
+            } else {
+                const Pyramid& p = *static_cast<Pyramid*>(shape.get());
+                rgb = p.faceColor[face];
+                centre = modelCentre(p.vertex, p.face[face], Pyramid::cornerCount(face));
+            }
+            const Rgb expected = toRgb(rgb[0] * f, rgb[1] * f, rgb[2] * f);
+            const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
+            EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        }
+    }
+}
+
+// With the light off, OpenGL flat shading shows the face colours and smooth
+// shading blends the corner colours. The cube's corner colours grow linearly
+// with the position, (r, g, b) = ((z + 1) / 2, (x + 1) / 2, (y + 1) / 2) in
+// model coordinates, so every point of a face has a known blend.
+TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
+{
+    cullMode = 1;
+    Cube cube;
+    const float samples[][3] = {{0, 0, 1},      {0.5f, -0.5f, 1}, {-0.6f, 0.6f, 1}, {1, 0, 0},
+                                {1, 0.5f, 0.5f}, {0, 1, 0},        {-0.5f, 1, -0.6f}};
+    for (int rm : {2, 3}) {
+        SCOPED_TRACE("renderMode " + std::to_string(rm));
+        renderMode = rm;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        cube.draw();
+        for (const auto& p : samples) {
+            SCOPED_TRACE("model point (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                         std::to_string(p[2]) + ")");
+            // The face the point lies on: the coordinate at +1.
+            const int face = p[2] == 1 ? 1 : (p[0] == 1 ? 3 : 5);
+            const float* flat = cube.faceColor[face];
+            const Rgb expected =
+                rm == 2 ? toRgb(flat[0], flat[1], flat[2]) : toRgb((p[2] + 1) / 2, (p[0] + 1) / 2, (p[1] + 1) / 2);
+            const Rgb actual = pixelAt(worldPoint(cube, p));
+            EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        }
+    }
+
+    // A triangle blends its three corners: the centroid of the pyramid's +x
+    // side mixes green, blue and magenta equally.
+    renderMode = 3;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Pyramid pyramid;
+    pyramid.translate(-3, 0, 0);
+    pyramid.draw();
+    const auto centroid = modelCentre(pyramid.vertex, pyramid.face[2], 3);
+    const Rgb actual = pixelAt(worldPoint(pyramid, centroid.data()));
+    const Rgb expected = toRgb(1.0f / 3, 1.0f / 3, 2.0f / 3);
+    EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+}
+
+// Wire-frame on screen: only the outline colour and the black background,
+// and the inside of a face is not filled.
+TEST_F(ModelsGl, WireFramePixels)
+{
+    renderMode = 0;
+    cullMode = 0;
+    struct Case {
+        const char* name;
+        Model model;
+        Rgb outline;
+    };
+    const Case cases[] = {{"cube", Model::Cube, {255, 255, 255}}, {"pyramid", Model::Pyramid, {255, 255, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        makeModel(c.model)->draw();
+        const int lit = countColour(0, 0, kWidth, kHeight, c.outline, 0);
+        EXPECT_GT(lit, 500);
+        EXPECT_EQ(lit + countColour(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
+    }
+    // The centre of the cube's top face stays black.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cullMode = 1;
+    Cube cube;
+    cube.draw();
+    const float top[3] = {0, 0, 1};
+    EXPECT_EQ(pixelAt(worldPoint(cube, top)), (Rgb{0, 0, 0}));
+}
+
+// ---- Texture mode -----------------------------------------------------------
+
+// Textures 0..6 hold one solid colour each, so a face shows which one it bound.
+class TexturedModelsGl : public ModelsGl {
+protected:
+    static constexpr Rgb kTextureColour[7] = {{255, 128, 0}, {0, 128, 255}, {128, 255, 0}, {255, 0, 128},
+                                              {0, 255, 128}, {128, 0, 255}, {64, 192, 192}};
+
+    void SetUp() override
+    {
+        ModelsGl::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (GLuint id = 0; id < 7; ++id) {
+            const Rgb c = kTextureColour[id];
+            const GLubyte texels[12] = {c.r, c.g, c.b, c.r, c.g, c.b, c.r, c.g, c.b, c.r, c.g, c.b};
+            upload(id, texels);
+        }
+        uploaded_ = true;
+    }
+
+    void TearDown() override
+    {
+        if (uploaded_) {
+            const GLuint ids[6] = {1, 2, 3, 4, 5, 6};
+            glDeleteTextures(6, ids);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment_);
+        }
+        ModelsGl::TearDown();
+    }
+
+    // A 2 x 2 texture under id; texels row by row from t = 0.
+    static void upload(GLuint id, const GLubyte* texels)
+    {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+private:
+    GLint savedAlignment_ = 4;
+    bool uploaded_ = false;
+};
+
+// Each visible face shows its own texture, seen from both sides of the model.
+TEST_F(TexturedModelsGl, EveryFaceBindsItsTexture)
+{
+    renderMode = 5;
+    cullMode = 1;
+    struct Case {
+        const char* name;
+        Model model;
+        float eyeOffset[3];
+        std::vector<std::pair<int, int>> faceTexture;
+    };
+    const Case cases[] = {
+        {"cube from above", Model::Cube, {5, 5, 10}, {{1, 1}, {3, 6}, {5, 4}}},
+        {"cube from below", Model::Cube, {-5, -5, -10}, {{0, 5}, {2, 0}, {4, 3}}},
+        {"pyramid from above", Model::Pyramid, {5, 5, 10}, {{2, 2}, {3, 4}}},
+        {"pyramid from below", Model::Pyramid, {-8, -8, -4}, {{0, 3}, {1, 0}, {4, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Shape> shape = makeModel(c.model);
+        const float ref[3] = {shape->mc.mat[3], shape->mc.mat[7], shape->mc.mat[11]};
+        lookFrom(ref, c.eyeOffset[0], c.eyeOffset[1], c.eyeOffset[2]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        shape->draw();
+        for (const auto& [face, texture] : c.faceTexture) {
+            SCOPED_TRACE("face " + std::to_string(face));
+            std::array<float, 3> centre{};
+            if (c.model == Model::Cube) {
+                const Cube& cube = *static_cast<Cube*>(shape.get());
+                EXPECT_EQ(cube.textureID[face], texture);
+                centre = modelCentre(cube.vertex, cube.face[face], 4);
+            } else {
+                const Pyramid& p = *static_cast<Pyramid*>(shape.get());
+                EXPECT_EQ(p.textureID[face], texture);
+                centre = modelCentre(p.vertex, p.face[face], Pyramid::cornerCount(face));
+            }
+            const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
+            EXPECT_TRUE(nearColour(actual, kTextureColour[texture], kPixelTol))
+                << actual << " expected texture " << texture << " " << kTextureColour[texture];
+        }
+        EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
+    }
+}
+
+// The texture's corners land where the coordinates put them: on a cube face
+// (0, 0) at its first listed corner, then (0, 1), (1, 1), (1, 0); on a pyramid
+// side (0.5, 1) at the first corner, (0, 0) at the second and (1, 0) at the apex.
+TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
+{
+    // One colour per quarter of the image: (s < 0.5, t < 0.5), (s > 0.5, t < 0.5),
+    // (s < 0.5, t > 0.5), (s > 0.5, t > 0.5).
+    const Rgb quarter[4] = {{250, 20, 20}, {20, 250, 20}, {20, 20, 250}, {250, 250, 20}};
+    const GLubyte texels[12] = {quarter[0].r, quarter[0].g, quarter[0].b, quarter[1].r, quarter[1].g, quarter[1].b,
+                                quarter[2].r, quarter[2].g, quarter[2].b, quarter[3].r, quarter[3].g, quarter[3].b};
+    auto quarterOf = [&](float s, float t) { return quarter[(s > 0.5f ? 1 : 0) + (t > 0.5f ? 2 : 0)]; };
+    renderMode = 5;
+    cullMode = 1;
+
+    // Cube face 1 (texture 1): a point three quarters of the way to each corner.
+    upload(1, texels);
+    Cube cube;
+    cube.draw();
+    const float cubeCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("cube corner " + std::to_string(k));
+        const float* v = cube.vertex[cube.face[1][k]];
+        const float p[3] = {0.75f * v[0], 0.75f * v[1], 1.0f};
+        const Rgb expected = quarterOf(cubeCoords[k][0], cubeCoords[k][1]);
+        const Rgb actual = pixelAt(worldPoint(cube, p));
+        EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+    }
+
+    // Pyramid face 2 (texture 2): points weighted towards each corner.
+    upload(2, texels);
+    Pyramid pyramid;
+    pyramid.translate(-3, 0, 0);
+    const float ref[3] = {-3, 0, 0};
+    lookFrom(ref, 5, 5, 10);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pyramid.draw();
+    struct Weighted {
+        float w[3];   // weights of the first, second and third corner
+        float st[2];  // the texture coordinate they blend to
+    };
+    const Weighted points[] = {
+        {{0.7f, 0.25f, 0.05f}, {0.4f, 0.7f}},
+        {{0.1f, 0.8f, 0.1f}, {0.15f, 0.1f}},
+        {{0.1f, 0.1f, 0.8f}, {0.85f, 0.1f}},
+    };
+    for (const Weighted& q : points) {
+        SCOPED_TRACE("pyramid point weighted " + std::to_string(q.w[0]) + ", " + std::to_string(q.w[1]) + ", " +
+                     std::to_string(q.w[2]));
+        float p[3] = {0, 0, 0};
+        for (int j = 0; j < 3; ++j)
+            for (int a = 0; a < 3; ++a)
+                p[a] += q.w[j] * pyramid.vertex[pyramid.face[2][j]][a];
+        const Rgb expected = quarterOf(q.st[0], q.st[1]);
+        const Rgb actual = pixelAt(worldPoint(pyramid, p));
+        EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+    }
+}
+
+// With every face drawn, the cube switches the depth test on for texture mode
+// and the nearer face wins; the pyramid does not, so its last face covers the
+// ones drawn before it unless GL culls it.
+TEST_F(TexturedModelsGl, DepthTestInTextureMode)
+{
+    renderMode = 5;
+    struct Case {
+        const char* name;
+        Model model;
+        int cull;
+        int backFace;         // the pixel under this back face's centre ...
+        int expectedTexture;  // ... shows this texture
+    };
+    const Case cases[] = {
+        // Behind the centre of the cube's -y side lies its top (texture 1).
+        {"cube, all faces", Model::Cube, 0, 4, 1},
+        {"cube, GL culling", Model::Cube, 4, 4, 1},
+        // The pyramid's -x side is drawn last and shows through.
+        {"pyramid, all faces", Model::Pyramid, 0, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cullMode = c.cull;
+        glDisable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const std::unique_ptr<Shape> shape = makeModel(c.model);
+        shape->draw();
+        std::array<float, 3> centre{};
+        if (c.model == Model::Cube) {
+            const Cube& cube = *static_cast<Cube*>(shape.get());
+            centre = modelCentre(cube.vertex, cube.face[c.backFace], 4);
+        } else {
+            const Pyramid& p = *static_cast<Pyramid*>(shape.get());
+            centre = modelCentre(p.vertex, p.face[c.backFace], Pyramid::cornerCount(c.backFace));
+        }
+        const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
+        EXPECT_TRUE(nearColour(actual, kTextureColour[c.expectedTexture], kPixelTol))
+            << actual << " expected texture " << c.expectedTexture;
+    }
+
+    // Culled by GL, the pyramid's -x side no longer covers its front faces.
+    cullMode = 4;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Pyramid pyramid;
+    pyramid.translate(-3, 0, 0);
+    pyramid.draw();
+    const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
+    const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
+    EXPECT_FALSE(nearColour(actual, kTextureColour[5], kPixelTol)) << actual;
+    EXPECT_TRUE(nearColour(actual, kTextureColour[2], kPixelTol) || nearColour(actual, kTextureColour[4], kPixelTol))
+        << actual;
+}
+
+// ---- The world --------------------------------------------------------------
+
+std::string lightLine(float x, float y, float z, float intensity)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "Light position: (%.2f, %.2f, %.2f), Intensity: %.2f\n", x, y, z, intensity);
+    return buf;
+}
+
+class WorldGl : public ModelsGl {
+protected:
+    // Draws the world once with the view loaded, as the display callback does,
+    // and returns what it printed.
+    std::string drawCaptured()
+    {
+        myCamera.setProjectionMatrix();
+        ::testing::internal::CaptureStdout();
+        world_.draw();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    // Draws n times; returns everything printed.
+    std::string drawTimes(int n)
+    {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += drawCaptured();
+        return out;
+    }
+
+    void SetUp() override
+    {
+        ModelsGl::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        world_.setLight(&myLight);
+        World::frameCount = 0;
+    }
+
+    World world_;
+};
+
+// The report comes on the first pass through the light set-up and then on
+// every 60th; passes without the set-up do not count.
+TEST_F(WorldGl, LightReportSchedule)
+{
+    myLight.on = true;
+    renderMode = 2;
+    const std::string line = lightLine(2, 2, 3, 1);
+
+    EXPECT_EQ(drawCaptured(), line);
+    EXPECT_EQ(drawTimes(59), "");
+    EXPECT_EQ(drawCaptured(), line);  // pass 61
+
+    // Wire-frame and the light switched off pause the count.
+    EXPECT_EQ(drawTimes(20), "");
+    renderMode = 0;
+    EXPECT_EQ(drawTimes(50), "");
+    renderMode = 3;
+    myLight.on = false;
+    EXPECT_EQ(drawTimes(50), "");
+    myLight.on = true;
+    EXPECT_EQ(drawTimes(39), "");
+    EXPECT_EQ(drawCaptured(), line);  // the 121st pass with the set-up
+}
+
+TEST_F(WorldGl, LightReportShowsTheCurrentPositionAndIntensity)
+{
+    myLight.on = true;
+    renderMode = 3;
+    myLight.translate(-3.25f, -1.5f, 1.0f);
+    myLight.Increment(-0.5f);
+    EXPECT_EQ(drawCaptured(), lightLine(-1.25f, 0.5f, 4.0f, 0.5f));
+    EXPECT_EQ(drawCaptured(), "");
+}
+
+// Light 0 gets the light's world position through the view (so it is stored
+// in eye coordinates) and its intensity as diffuse and specular colour.
+TEST_F(WorldGl, LightZeroFollowsTheLight)
+{
+    myLight.on = true;
+    myLight.Increment(-0.3f);
+    const float intensity = myLight.intensity;
+    for (int rm : {2, 3}) {
+        SCOPED_TRACE("renderMode " + std::to_string(rm));
+        renderMode = rm;
+        // A camera away from its start, so that the view really matters.
+        myCamera.reset();
+        myCamera.rotate(0, 0, 1, 70.0f * rm);
+        myCamera.setProjectionMatrix();
+        GLfloat view[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, view);
+        const float p[4] = {2, 2, 3, 1};
+        float expected[4];
+        for (int r = 0; r < 4; ++r)
+            expected[r] = view[r] * p[0] + view[4 + r] * p[1] + view[8 + r] * p[2] + view[12 + r] * p[3];
+
+        drawCaptured();
+
+        GLfloat position[4], ambient[4], diffuse[4], specular[4];
+        glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+        glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(position[k], expected[k], 1e-4f) << "position " << k;
+            EXPECT_FLOAT_EQ(ambient[k], k < 3 ? 0.2f : 1.0f) << "ambient " << k;
+            EXPECT_FLOAT_EQ(diffuse[k], k < 3 ? intensity : 1.0f) << "diffuse " << k;
+            EXPECT_FLOAT_EQ(specular[k], k < 3 ? intensity : 1.0f) << "specular " << k;
+        }
+        EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
+    }
+}
+
+// Without OpenGL shading, or with the light off, light 0 is left alone,
+// nothing is printed and the report's count does not move.
+TEST_F(WorldGl, NoLightSetUpOutsideOpenGlShading)
+{
+    struct Case {
+        const char* name;
+        bool on;
+        int render;
+    };
+    const Case cases[] = {{"light off, flat", false, 2},  {"light off, smooth", false, 3},
+                          {"wire-frame", true, 0},        {"own shading", true, 1},
+                          {"fixed lighting entry", true, 4}, {"texture", true, 5}};
+    const GLfloat sentinel[4] = {7, 8, 9, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        myLight.on = c.on;
+        renderMode = c.render;
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glLightfv(GL_LIGHT0, GL_POSITION, sentinel);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, sentinel);
+        glPopMatrix();
+        const int countBefore = World::frameCount;
+
+        EXPECT_EQ(drawTimes(3), "");
+
+        EXPECT_EQ(World::frameCount, countBefore);
+        GLfloat position[4], diffuse[4];
+        glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(position[k], sentinel[k]);
+            EXPECT_EQ(diffuse[k], sentinel[k]);
+        }
+    }
+}
+
+// One world pass: the three axes, then the light's sphere when the light is
+// on, then the cube, the pyramid and the house (body first from the start eye).
+TEST_F(WorldGl, DrawOrder)
+{
+    renderMode = 4;
+    cullMode = 0;
+    const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, blue[3] = {0, 0, 1};
+    for (bool lightOn : {false, true}) {
+        SCOPED_TRACE(lightOn ? "light on" : "light off");
+        myLight.on = lightOn;
+        myCamera.setProjectionMatrix();
+        const std::vector<FbPrim> prims = feedback([&] { world_.draw(); });
+        ASSERT_GE(prims.size(), 3u);
+        // The axes come first, as three separate lines.
+        const float* axisColour[3] = {red, green, blue};
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(prims[a].kind, FbPrim::Line);
+            EXPECT_TRUE(prims[a].reset);
+            EXPECT_TRUE(sameColour(prims[a].v[0], axisColour[a])) << "axis " << a;
+        }
+        for (std::size_t k = 3; k < prims.size(); ++k)
+            EXPECT_EQ(prims[k].kind, FbPrim::Polygon) << "primitive " << k;
+
+        const std::vector<FbFace> faces = filledFaces(prims);
+        std::vector<int> sequence;  // -1 for the light's white sphere
+        const Cube cube;
+        const Pyramid pyramid;
+        const float white[3] = {1, 1, 1};
+        for (const FbFace& f : faces) {
+            if (sameColour(f.v[0], white))
+                sequence.push_back(-1);
+            else
+                sequence.push_back(faceByColour(cube.faceColor, f.rgb) >= 0 ? faceByColour(cube.faceColor, f.rgb)
+                                                                            : 10 + faceByColour(pyramid.faceColor, f.rgb));
+        }
+        // Cube faces 0..5, pyramid faces 10..14 (its colours that the cube
+        // shares are named by the cube's index).
+        const std::vector<int> cubeFaces = {0, 1, 2, 3, 4, 5};
+        const std::vector<int> pyramidFaces = {10, 0, 1, 2, 5};
+        std::vector<int> expected;
+        if (lightOn)
+            expected.push_back(-1);
+        for (const auto* part : {&cubeFaces, &pyramidFaces, &cubeFaces, &pyramidFaces})
+            expected.insert(expected.end(), part->begin(), part->end());
+        EXPECT_EQ(sequence, expected);
+    }
+}
+
+}  // namespace

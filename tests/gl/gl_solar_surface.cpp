@@ -1,0 +1,590 @@
+// The solar-system spheres and the surface of revolution drawn in a real GL context: what each
+// shading mode draws (pixels, and feedback mode for the primitives GL would draw), where it
+// lands, and the GL state and matrix stack each draw leaves behind.
+
+#include "GlTestEnv.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bezier.h"
+#include "Korvath.h"
+#include "Menu.h"
+#include "RBM.h"
+#include "Solar.h"
+#include "Sphere.h"
+
+namespace {
+
+// Colours read back exactly under Xvfb; a few levels allow for rounding.
+constexpr int kPixelTol = 3;
+// Feedback coordinates of vertices a few world units across, in single precision.
+constexpr float kNdcTol = 1e-4f;
+
+// ---- Feedback ---------------------------------------------------------------------------------
+
+struct FbVertex {
+    float pos[4];  // window x, y, depth, and w when reported
+    float colour[4];
+    float tex[4];
+};
+
+struct FbPrimitive {
+    GLenum token;  // GL_POINT_TOKEN, GL_LINE_TOKEN, GL_LINE_RESET_TOKEN or GL_POLYGON_TOKEN
+    std::vector<FbVertex> vertices;
+};
+
+// Runs draw in feedback mode and splits the buffer into primitives. type is one of GL_3D_COLOR,
+// GL_3D_COLOR_TEXTURE or GL_4D_COLOR_TEXTURE (RGBA mode).
+template <typename Draw>
+std::vector<FbPrimitive> feedback(GLenum type, Draw draw)
+{
+    static std::vector<GLfloat> buffer(1 << 21);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "feedback buffer overflow";
+
+    const bool hasW = type == GL_4D_COLOR_TEXTURE;
+    const bool hasTex = type != GL_3D_COLOR;
+    std::vector<FbPrimitive> out;
+    GLint i = 0;
+    auto vertex = [&] {
+        FbVertex v{};
+        const int posCount = hasW ? 4 : 3;
+        for (int k = 0; k < posCount; ++k)
+            v.pos[k] = buffer[static_cast<size_t>(i++)];
+        for (float& c : v.colour)
+            c = buffer[static_cast<size_t>(i++)];
+        if (hasTex)
+            for (float& t : v.tex)
+                t = buffer[static_cast<size_t>(i++)];
+        return v;
+    };
+    while (i < n) {
+        const GLenum token = static_cast<GLenum>(buffer[static_cast<size_t>(i++)]);
+        FbPrimitive p{token, {}};
+        int count = 0;
+        switch (token) {
+        case GL_POINT_TOKEN:
+        case GL_BITMAP_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN:
+            count = 1;
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            count = 2;
+            break;
+        case GL_POLYGON_TOKEN:
+            count = static_cast<int>(buffer[static_cast<size_t>(i++)]);
+            break;
+        case GL_PASS_THROUGH_TOKEN:
+            ++i;
+            continue;
+        default:
+            ADD_FAILURE() << "unknown feedback token " << token;
+            return out;
+        }
+        for (int k = 0; k < count; ++k)
+            p.vertices.push_back(vertex());
+        out.push_back(p);
+    }
+    return out;
+}
+
+int countTokens(const std::vector<FbPrimitive>& prims, GLenum token)
+{
+    int n = 0;
+    for (const FbPrimitive& p : prims)
+        n += p.token == token ? 1 : 0;
+    return n;
+}
+
+int countLines(const std::vector<FbPrimitive>& prims)
+{
+    return countTokens(prims, GL_LINE_TOKEN) + countTokens(prims, GL_LINE_RESET_TOKEN);
+}
+
+bool sameColour(const float* c, float r, float g, float b)
+{
+    constexpr float kColourTol = 1e-3f;
+    return std::fabs(c[0] - r) < kColourTol && std::fabs(c[1] - g) < kColourTol &&
+           std::fabs(c[2] - b) < kColourTol;
+}
+
+// ---- State snapshots --------------------------------------------------------------------------
+
+struct StackState {
+    GLint depth;
+    GLfloat modelview[16];
+};
+
+StackState stackState()
+{
+    StackState s{};
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.depth);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+    return s;
+}
+
+void expectSameStack(const StackState& before)
+{
+    const StackState after = stackState();
+    EXPECT_EQ(after.depth, before.depth);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after.modelview[i], before.modelview[i]) << "model-view element " << i;
+}
+
+void expectPolygonModes(GLint front, GLint back)
+{
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], front);
+    EXPECT_EQ(modes[1], back);
+}
+
+void expectCurrentColour(float r, float g, float b)
+{
+    GLfloat c[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_TRUE(sameColour(c, r, g, b)) << "current colour " << c[0] << ", " << c[1] << ", " << c[2];
+}
+
+// A 2 x 2 texture of one colour under a given name, usable without mipmaps.
+void uploadSolidTexture(GLuint name, GlTest::Rgb colour)
+{
+    const GLubyte texels[12] = {colour.r, colour.g, colour.b, colour.r, colour.g, colour.b,
+                                colour.r, colour.g, colour.b, colour.r, colour.g, colour.b};
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+// Where a world point lands in the window under the current matrices.
+void windowOf(float x, float y, float z, int* wx, int* wy)
+{
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    GLdouble sx = 0, sy = 0, sz = 0;
+    gluProject(x, y, z, mv, pr, vp, &sx, &sy, &sz);
+    *wx = static_cast<int>(std::floor(sx));
+    *wy = static_cast<int>(std::floor(sy));
+}
+
+// Puts back the globals the drawing reads, and the GL state the draws change.
+class SolarSurfaceGl : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        savedRenderMode = renderMode;
+        savedDisplayOption = displayOption;
+        savedLightOn = myLight.on;
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+
+    void TearDown() override
+    {
+        renderMode = savedRenderMode;
+        displayOption = savedDisplayOption;
+        myLight.on = savedLightOn;
+        glDisable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    struct Body {
+        const char* name;
+        const Sphere* sphere;
+        Rgb colour;
+    };
+
+    static std::vector<Body> bodies()
+    {
+        return {{"sun", mySolar.sun, {255, 0, 0}},
+                {"earth", mySolar.earth, {0, 255, 0}},
+                {"moon", mySolar.moon, {0, 0, 255}}};
+    }
+
+    // The centre of a body in the window, under the camera of the solar-system scene.
+    static void centreOf(const Sphere* s, int* wx, int* wy)
+    {
+        const Matrix m = s->getMC();
+        windowOf(m.mat[3], m.mat[7], m.mat[11], wx, wy);
+    }
+
+private:
+    int savedRenderMode = 0;
+    int savedDisplayOption = 0;
+    bool savedLightOn = false;
+};
+
+// ---- Spheres ----------------------------------------------------------------------------------
+
+// Modes 1 to 4 draw every body solid in its own colour where its matrix puts it.
+TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColour)
+{
+    for (int mode = 1; mode <= 4; ++mode) {
+        SCOPED_TRACE("renderMode " + std::to_string(mode));
+        renderMode = mode;
+        myCamera.setProjectionMatrix();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const StackState before = stackState();
+        mySolar.draw();
+        expectSameStack(before);
+        EXPECT_TRUE(glErrorsClear().empty());
+
+        for (const Body& b : bodies()) {
+            SCOPED_TRACE(b.name);
+            int x = 0, y = 0;
+            centreOf(b.sphere, &x, &y);
+            EXPECT_TRUE(nearColour(readPixel(x, y), b.colour, kPixelTol)) << readPixel(x, y);
+        }
+        EXPECT_EQ(readPixel(2, 2), (Rgb{0, 0, 0}));
+
+        // Filled, never outlined.
+        const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [] { mySolar.draw(); });
+        EXPECT_GT(countTokens(prims, GL_POLYGON_TOKEN), 0);
+        EXPECT_EQ(countLines(prims), 0);
+    }
+}
+
+// Mode 0: wire spheres in the bodies' colours, sun first and moon last.
+TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColour)
+{
+    myCamera.setProjectionMatrix();
+    renderMode = 0;
+    const StackState before = stackState();
+    const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [] { mySolar.draw(); });
+    expectSameStack(before);
+    EXPECT_TRUE(glErrorsClear().empty());
+
+    ASSERT_FALSE(prims.empty());
+    EXPECT_EQ(countTokens(prims, GL_POLYGON_TOKEN), 0);
+    EXPECT_EQ(countLines(prims), static_cast<int>(prims.size()));
+    int red = 0, green = 0, blue = 0;
+    for (const FbPrimitive& p : prims)
+        for (const FbVertex& v : p.vertices) {
+            red += sameColour(v.colour, 1, 0, 0) ? 1 : 0;
+            green += sameColour(v.colour, 0, 1, 0) ? 1 : 0;
+            blue += sameColour(v.colour, 0, 0, 1) ? 1 : 0;
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(red + green + blue, 2 * static_cast<int>(prims.size()));
+    EXPECT_TRUE(sameColour(prims.front().vertices[0].colour, 1, 0, 0));
+    EXPECT_TRUE(sameColour(prims.back().vertices[0].colour, 0, 0, 1));
+
+    // A wire frame leaves gaps: the sun covers fewer pixels than when solid.
+    int x = 0, y = 0;
+    centreOf(mySolar.sun, &x, &y);
+    glClear(GL_COLOR_BUFFER_BIT);
+    mySolar.draw();
+    const int wire = countColour(x - 60, y - 60, 120, 120, {255, 0, 0});
+    renderMode = 1;
+    glClear(GL_COLOR_BUFFER_BIT);
+    mySolar.draw();
+    const int solid = countColour(x - 60, y - 60, 120, 120, {255, 0, 0});
+    EXPECT_GT(wire, 0);
+    EXPECT_LT(wire, solid * 3 / 4);
+}
+
+// Mode 5: each body shows its own texture under a white base colour, so the texture's colour
+// arrives unchanged; texturing is switched off again afterwards.
+TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
+{
+    const Rgb textures[3] = {{255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    const unsigned int savedIds[3] = {mySolar.sun->textureID, mySolar.earth->textureID,
+                                      mySolar.moon->textureID};
+    for (GLuint id = 2; id <= 4; ++id)
+        uploadSolidTexture(id, textures[id - 2]);
+    // As start-up assigns them.
+    mySolar.sun->setTextureID(2);
+    mySolar.earth->setTextureID(3);
+    mySolar.moon->setTextureID(4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    renderMode = 5;
+    myCamera.setProjectionMatrix();
+    const StackState before = stackState();
+    mySolar.draw();
+    expectSameStack(before);
+    EXPECT_TRUE(glErrorsClear().empty());
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    expectCurrentColour(1, 1, 1);
+
+    const std::vector<Body> all = bodies();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].name);
+        int x = 0, y = 0;
+        centreOf(all[i].sphere, &x, &y);
+        EXPECT_TRUE(nearColour(readPixel(x, y), textures[i], kPixelTol)) << readPixel(x, y);
+    }
+
+    mySolar.sun->setTextureID(savedIds[0]);
+    mySolar.earth->setTextureID(savedIds[1]);
+    mySolar.moon->setTextureID(savedIds[2]);
+    const GLuint names[3] = {2, 3, 4};
+    glDeleteTextures(3, names);
+}
+
+TEST_F(SolarSurfaceGl, UnknownModeDrawsNoSphere)
+{
+    for (int mode : {6, -1, 42}) {
+        SCOPED_TRACE("renderMode " + std::to_string(mode));
+        renderMode = mode;
+        myCamera.setProjectionMatrix();
+        glClear(GL_COLOR_BUFFER_BIT);
+        const StackState before = stackState();
+        mySolar.draw();
+        expectSameStack(before);
+        EXPECT_TRUE(glErrorsClear().empty());
+        EXPECT_EQ(countColour(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
+    }
+}
+
+// ---- Surface ----------------------------------------------------------------------------------
+
+constexpr int kRows = 73;
+constexpr int kCols = 26;
+
+// The cylinder of radius 100 from y = -100 to 100, drawn by a surface of its own.
+class SurfaceGl : public SolarSurfaceGl {
+protected:
+    std::unique_ptr<Bezier> curve = std::make_unique<Bezier>();
+    std::unique_ptr<RBM> rbm = std::make_unique<RBM>();
+
+    void SetUp() override
+    {
+        SolarSurfaceGl::SetUp();
+        curve->addCtrlPt(Point(100.0f, -100.0f, 0.0f));
+        curve->addCtrlPt(Point(100.0f, 100.0f, 0.0f));
+        rbm->setRotationCurve(curve.get());
+        rbm->RotateCurve();
+    }
+
+    // Normalised device coordinates of a feedback vertex (identity projection and view).
+    static void ndc(const FbVertex& v, float* x, float* y, float* z)
+    {
+        *x = v.pos[0] / (kWidth / 2.0f) - 1.0f;
+        *y = v.pos[1] / (kHeight / 2.0f) - 1.0f;
+        *z = 2.0f * v.pos[2] - 1.0f;
+    }
+
+    // The feedback vertex is grid point g drawn at 0.01 of the default scale 0.8.
+    static ::testing::AssertionResult atGridPoint(const FbVertex& v, const Point& g)
+    {
+        float x = 0, y = 0, z = 0;
+        ndc(v, &x, &y, &z);
+        const float ex = g.x * 0.008f, ey = g.y * 0.008f, ez = g.z * 0.008f;
+        if (std::fabs(x - ex) <= kNdcTol && std::fabs(y - ey) <= kNdcTol && std::fabs(z - ez) <= kNdcTol)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ", " << z << "), expected (" << ex
+                                             << ", " << ey << ", " << ez << ")";
+    }
+};
+
+// The grid is in pixels; it is drawn at 0.01 of the surface's scale, after its placement.
+TEST_F(SurfaceGl, DrawScalesByOneHundredthOfTheScale)
+{
+    struct Case {
+        const char* name;
+        float scale;
+        float shiftX;
+    };
+    const Case cases[] = {
+        {"default scale 0.8", 0.8f, 0.0f}, {"scale 0.5", 0.5f, 0.0f}, {"moved by 0.1 in x", 0.8f, 0.1f}};
+    renderMode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static_cast<Shape&>(*rbm).reset();
+        rbm->setScale(c.scale);
+        rbm->translate(c.shiftX, 0.0f, 0.0f);
+
+        const StackState before = stackState();
+        const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+        expectSameStack(before);
+        EXPECT_TRUE(glErrorsClear().empty());
+        ASSERT_FALSE(prims.empty());
+
+        float minY = 10.0f, maxY = -10.0f;
+        for (const FbPrimitive& p : prims)
+            for (const FbVertex& v : p.vertices) {
+                float x = 0, y = 0, z = 0;
+                ndc(v, &x, &y, &z);
+                ASSERT_NEAR(std::hypot(x - c.shiftX, z), c.scale, kNdcTol);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        EXPECT_NEAR(minY, -c.scale, kNdcTol);
+        EXPECT_NEAR(maxY, c.scale, kNdcTol);
+    }
+}
+
+// Mode 0: one closed loop of four edges per cell, column by column and row by row within a
+// column, through [r][c], [r+1][c], [r+1][c+1], [r][c+1]; the caller's colour; no polygon mode.
+TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
+{
+    renderMode = 0;
+    glPolygonMode(GL_FRONT, GL_POINT);
+    glPolygonMode(GL_BACK, GL_FILL);
+    glColor3f(1.0f, 0.5f, 0.0f);
+    const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+    EXPECT_TRUE(glErrorsClear().empty());
+    expectPolygonModes(GL_POINT, GL_FILL);
+    expectCurrentColour(1.0f, 0.5f, 0.0f);
+
+    // Mesa reports every edge of a loop as a line token.
+    EXPECT_EQ(countTokens(prims, GL_POLYGON_TOKEN), 0);
+    ASSERT_EQ(countLines(prims), 4 * (kRows - 1) * (kCols - 1));
+    for (const FbPrimitive& p : prims)
+        for (const FbVertex& v : p.vertices)
+            ASSERT_TRUE(sameColour(v.colour, 1.0f, 0.5f, 0.0f));
+
+    size_t edge = 0;
+    for (int c = 0; c < kCols - 1; ++c)
+        for (int r = 0; r < kRows - 1; ++r) {
+            const Point* corners[4] = {&rbm->vertex[r][c], &rbm->vertex[r + 1][c], &rbm->vertex[r + 1][c + 1],
+                                       &rbm->vertex[r][c + 1]};
+            for (int k = 0; k < 4; ++k, ++edge) {
+                const FbPrimitive& line = prims[edge];
+                ASSERT_TRUE(atGridPoint(line.vertices[0], *corners[k]))
+                    << "row " << r << " col " << c << " edge " << k;
+                ASSERT_TRUE(atGridPoint(line.vertices[1], *corners[(k + 1) % 4]))
+                    << "row " << r << " col " << c << " edge " << k;
+            }
+        }
+}
+
+// Modes 1 to 4: cyan quadrilateral strips, front faces filled and back faces outlined.
+TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
+{
+    for (int mode = 1; mode <= 4; ++mode) {
+        SCOPED_TRACE("renderMode " + std::to_string(mode));
+        renderMode = mode;
+        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        const StackState before = stackState();
+        const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+        expectSameStack(before);
+        EXPECT_TRUE(glErrorsClear().empty());
+
+        expectPolygonModes(GL_FILL, GL_LINE);
+        expectCurrentColour(0.0f, 1.0f, 1.0f);
+        EXPECT_GT(countTokens(prims, GL_POLYGON_TOKEN), 0);
+        EXPECT_GT(countLines(prims), 0);
+        EXPECT_EQ(countTokens(prims, GL_POINT_TOKEN), 0);
+        for (const FbPrimitive& p : prims)
+            for (const FbVertex& v : p.vertices)
+                ASSERT_TRUE(sameColour(v.colour, 0.0f, 1.0f, 1.0f));
+    }
+}
+
+// Mode 5: each vertex carries (row / 72, column / 25); texturing is on while the strips are
+// drawn and off afterwards; the caller's colour and bound texture are used.
+TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
+{
+    renderMode = 5;
+    glColor3f(0.25f, 0.5f, 0.75f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+    const StackState before = stackState();
+    const std::vector<FbPrimitive> prims = feedback(GL_4D_COLOR_TEXTURE, [&] { rbm->draw(); });
+    expectSameStack(before);
+    EXPECT_TRUE(glErrorsClear().empty());
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    expectPolygonModes(GL_FILL, GL_LINE);
+    expectCurrentColour(0.25f, 0.5f, 0.75f);
+
+    ASSERT_FALSE(prims.empty());
+    bool corner00 = false, corner11 = false;
+    for (const FbPrimitive& p : prims)
+        for (const FbVertex& v : p.vertices) {
+            const float s = v.tex[0], t = v.tex[1];
+            const int r = static_cast<int>(std::lround(s * (kRows - 1)));
+            const int c = static_cast<int>(std::lround(t * (kCols - 1)));
+            ASSERT_NEAR(s * (kRows - 1), r, 1e-3f);
+            ASSERT_NEAR(t * (kCols - 1), c, 1e-3f);
+            ASSERT_GE(r, 0);
+            ASSERT_LT(r, kRows);
+            ASSERT_GE(c, 0);
+            ASSERT_LT(c, kCols);
+            // The vertex with these coordinates is grid vertex [r][c].
+            ASSERT_TRUE(atGridPoint(v, rbm->vertex[r][c])) << "row " << r << " col " << c;
+            corner00 = corner00 || (s == 0.0f && t == 0.0f);
+            corner11 = corner11 || (s == 1.0f && t == 1.0f);
+        }
+    EXPECT_TRUE(corner00);
+    EXPECT_TRUE(corner11);
+
+    // In pixels: the bound texture's colour shows, not the plain current colour.
+    const GLuint name = 9;
+    uploadSolidTexture(name, {255, 255, 0});
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rbm->draw();
+    EXPECT_GT(countColour(0, 0, kWidth, kHeight, {255, 255, 0}), 1000);
+    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, {255, 255, 255}), 0);
+    glDeleteTextures(1, &name);
+}
+
+TEST_F(SurfaceGl, UnknownModeDrawsNoSurface)
+{
+    renderMode = 6;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+    const StackState before = stackState();
+    const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+    expectSameStack(before);
+    EXPECT_TRUE(glErrorsClear().empty());
+    EXPECT_TRUE(prims.empty());
+    expectPolygonModes(GL_POINT, GL_POINT);
+}
+
+// Scene 4 after "Bezier curve rotation surface": the surface appears in cyan about the origin.
+TEST_F(SolarSurfaceGl, DisplayShowsTheSweptSurface)
+{
+    Bezier* const savedCurve = myRBM.rotationCurve;
+    Shape* const savedSelection = selectObj;
+    myBezier.reset();
+    myBezier.addCtrlPt(Point(100.0f, -100.0f, 0.0f));
+    myBezier.addCtrlPt(Point(100.0f, 100.0f, 0.0f));
+    myRBM.setRotationCurve(&myBezier);
+    curveSurfaceMenu(3);
+    ASSERT_EQ(displayOption, 4);
+    myLight.on = false;
+
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE("renderMode " + std::to_string(mode));
+        renderMode = mode;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        display();
+        // The surface is around the world origin, which the camera looks at.
+        EXPECT_GT(countColour(300, 300, 200, 200, {0, 255, 255}), 500);
+        EXPECT_TRUE(glErrorsClear().empty());
+    }
+    EXPECT_TRUE(nearColour(readPixel(kWidth / 2, kHeight / 2), {0, 255, 255}, kPixelTol));
+
+    myBezier.reset();
+    myRBM.setRotationCurve(savedCurve);
+    selectObj = savedSelection;
+}
+
+}  // namespace
