@@ -44,11 +44,9 @@ struct FbVertex {
     float x, y, z, r, g, b, a;
 };
 
-// One primitive of the feedback buffer. A line starting a new strip or loop is
-// marked by `reset`.
+// One primitive of the feedback buffer.
 struct FbPrim {
     enum Kind { Polygon, Line, Point } kind;
-    bool reset;
     std::vector<FbVertex> v;
 };
 
@@ -68,7 +66,7 @@ std::vector<FbPrim> feedback(const std::function<void()>& draw)
     constexpr GLint kVertexFloats = 7;
     for (GLint i = 0; i < n;) {
         const GLint token = static_cast<GLint>(buf[i++]);
-        FbPrim p{FbPrim::Point, false, {}};
+        FbPrim p{FbPrim::Point, {}};
         int count = 0;
         switch (token) {
         case GL_POLYGON_TOKEN:
@@ -78,7 +76,6 @@ std::vector<FbPrim> feedback(const std::function<void()>& draw)
         case GL_LINE_TOKEN:
         case GL_LINE_RESET_TOKEN:
             p.kind = FbPrim::Line;
-            p.reset = token == GL_LINE_RESET_TOKEN;
             count = 2;
             break;
         case GL_POINT_TOKEN:
@@ -127,17 +124,24 @@ std::vector<FbFace> filledFaces(const std::vector<FbPrim>& prims)
     return faces;
 }
 
-// Closed outlines: each starts with a reset line.
+// Closed outlines, each as the start points of its segments. GL hands a line
+// loop over as separate segments, so a loop ends where a segment returns to
+// the loop's first point.
 std::vector<FbFace> outlines(const std::vector<FbPrim>& prims)
 {
     std::vector<FbFace> loops;
+    bool open = false;
     for (const FbPrim& p : prims) {
         if (p.kind != FbPrim::Line)
             continue;
-        if (p.reset || loops.empty())
+        if (!open)
             loops.push_back({{p.v[0].r, p.v[0].g, p.v[0].b}, {}});
-        loops.back().v.push_back(p.v[0]);
+        FbFace& loop = loops.back();
+        loop.v.push_back(p.v[0]);
+        open =
+            std::fabs(p.v[1].x - loop.v[0].x) > kWindowTol || std::fabs(p.v[1].y - loop.v[0].y) > kWindowTol;
     }
+    EXPECT_FALSE(open) << "an outline is not closed";
     return loops;
 }
 
@@ -535,7 +539,8 @@ TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
     const Case cases[] = {
         {"start eye", {5, 5, 10}, 0, true},
         {"eye below", {5, 5, -10}, 0, false},
-        {"tie", {5, 5, 1}, 0, false},
+        // Level with the middle of the two parts' origins.
+        {"tie", {9, 6, 1}, 0, false},
         {"turned house", {5, 5, 10}, 30, true},
     };
     for (const Case& c : cases) {
@@ -543,8 +548,9 @@ TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
         House house;
         house.translate(3, 0, 0);
         house.rotate(3, 0, 0, 0, 0, 1, c.turn);
-        const float origin[3] = {0, 0, 0};
-        lookFrom(origin, c.eye[0], c.eye[1], c.eye[2]);
+        // Looking at the middle of the house keeps all of it in view.
+        const float middle[3] = {3, 0, 1};
+        lookFrom(middle, c.eye[0] - middle[0], c.eye[1] - middle[1], c.eye[2] - middle[2]);
         const std::vector<FbFace> faces = filledFaces(feedback([&] { house.draw(); }));
         ASSERT_EQ(faces.size(), 11u);
 
@@ -592,15 +598,13 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
     const Case cases[] = {
         {"cube", false, [](Shape&) {}},
         {"cube turned", false, [](Shape& s) { s.rotate(1, 2, 3, 37); }},
-        {"cube turned and moved",
-         false,
+        {"cube turned and moved", false,
          [](Shape& s) {
              s.rotate(0, 1, 0, -110);
              s.translate(1, -2, 0.5f);
          }},
         {"pyramid", true, [](Shape&) {}},
-        {"pyramid turned and moved",
-         true,
+        {"pyramid turned and moved", true,
          [](Shape& s) {
              s.rotate(1, 1, 0, 63);
              s.translate(-3, 0, 0);
@@ -644,10 +648,13 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
             for (int f = 0; f < faceCount; ++f) {
                 const int* corners = c.pyramid ? pyramid.face[f] : cube.face[f];
                 const float* n = c.pyramid ? pyramid.faceNormal[f] : cube.faceNormal[f];
-                const auto p = worldPoint(shape, c.pyramid ? pyramid.vertex[corners[0]] : cube.vertex[corners[0]]);
-                const double wn[3] = {m[0] * n[0] + m[1] * n[1] + m[2] * n[2], m[4] * n[0] + m[5] * n[1] + m[6] * n[2],
+                const auto p =
+                    worldPoint(shape, c.pyramid ? pyramid.vertex[corners[0]] : cube.vertex[corners[0]]);
+                const double wn[3] = {m[0] * n[0] + m[1] * n[1] + m[2] * n[2],
+                                      m[4] * n[0] + m[5] * n[1] + m[6] * n[2],
                                       m[8] * n[0] + m[9] * n[1] + m[10] * n[2]};
-                const double dist = (eye[0] - p[0]) * wn[0] + (eye[1] - p[1]) * wn[1] + (eye[2] - p[2]) * wn[2];
+                const double dist =
+                    (eye[0] - p[0]) * wn[0] + (eye[1] - p[1]) * wn[1] + (eye[2] - p[2]) * wn[2];
                 nearPlane = nearPlane || std::fabs(dist) < kPlaneMargin;
             }
             if (nearPlane)
@@ -730,7 +737,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
 {
     cullMode = 1;
     Cube cube;
-    const float samples[][3] = {{0, 0, 1},      {0.5f, -0.5f, 1}, {-0.6f, 0.6f, 1}, {1, 0, 0},
+    const float samples[][3] = {{0, 0, 1},       {0.5f, -0.5f, 1}, {-0.6f, 0.6f, 1}, {1, 0, 0},
                                 {1, 0.5f, 0.5f}, {0, 1, 0},        {-0.5f, 1, -0.6f}};
     for (int rm : {2, 3}) {
         SCOPED_TRACE("renderMode " + std::to_string(rm));
@@ -743,8 +750,8 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
             // The face the point lies on: the coordinate at +1.
             const int face = p[2] == 1 ? 1 : (p[0] == 1 ? 3 : 5);
             const float* flat = cube.faceColor[face];
-            const Rgb expected =
-                rm == 2 ? toRgb(flat[0], flat[1], flat[2]) : toRgb((p[2] + 1) / 2, (p[0] + 1) / 2, (p[1] + 1) / 2);
+            const Rgb expected = rm == 2 ? toRgb(flat[0], flat[1], flat[2])
+                                         : toRgb((p[2] + 1) / 2, (p[0] + 1) / 2, (p[1] + 1) / 2);
             const Rgb actual = pixelAt(worldPoint(cube, p));
             EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
         }
@@ -896,8 +903,9 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
     // One colour per quarter of the image: (s < 0.5, t < 0.5), (s > 0.5, t < 0.5),
     // (s < 0.5, t > 0.5), (s > 0.5, t > 0.5).
     const Rgb quarter[4] = {{250, 20, 20}, {20, 250, 20}, {20, 20, 250}, {250, 250, 20}};
-    const GLubyte texels[12] = {quarter[0].r, quarter[0].g, quarter[0].b, quarter[1].r, quarter[1].g, quarter[1].b,
-                                quarter[2].r, quarter[2].g, quarter[2].b, quarter[3].r, quarter[3].g, quarter[3].b};
+    const GLubyte texels[12] = {quarter[0].r, quarter[0].g, quarter[0].b, quarter[1].r,
+                                quarter[1].g, quarter[1].b, quarter[2].r, quarter[2].g,
+                                quarter[2].b, quarter[3].r, quarter[3].g, quarter[3].b};
     auto quarterOf = [&](float s, float t) { return quarter[(s > 0.5f ? 1 : 0) + (t > 0.5f ? 2 : 0)]; };
     renderMode = 5;
     cullMode = 1;
@@ -934,8 +942,8 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
         {{0.1f, 0.1f, 0.8f}, {0.85f, 0.1f}},
     };
     for (const Weighted& q : points) {
-        SCOPED_TRACE("pyramid point weighted " + std::to_string(q.w[0]) + ", " + std::to_string(q.w[1]) + ", " +
-                     std::to_string(q.w[2]));
+        SCOPED_TRACE("pyramid point weighted " + std::to_string(q.w[0]) + ", " + std::to_string(q.w[1]) +
+                     ", " + std::to_string(q.w[2]));
         float p[3] = {0, 0, 0};
         for (int j = 0; j < 3; ++j)
             for (int a = 0; a < 3; ++a)
@@ -995,7 +1003,8 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
     const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
     const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
     EXPECT_FALSE(nearColour(actual, kTextureColour[5], kPixelTol)) << actual;
-    EXPECT_TRUE(nearColour(actual, kTextureColour[2], kPixelTol) || nearColour(actual, kTextureColour[4], kPixelTol))
+    EXPECT_TRUE(nearColour(actual, kTextureColour[2], kPixelTol) ||
+                nearColour(actual, kTextureColour[4], kPixelTol))
         << actual;
 }
 
@@ -1004,7 +1013,8 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
 std::string lightLine(float x, float y, float z, float intensity)
 {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "Light position: (%.2f, %.2f, %.2f), Intensity: %.2f\n", x, y, z, intensity);
+    std::snprintf(buf, sizeof buf, "Light position: (%.2f, %.2f, %.2f), Intensity: %.2f\n", x, y, z,
+                  intensity);
     return buf;
 }
 
@@ -1122,8 +1132,8 @@ TEST_F(WorldGl, NoLightSetUpOutsideOpenGlShading)
         bool on;
         int render;
     };
-    const Case cases[] = {{"light off, flat", false, 2},  {"light off, smooth", false, 3},
-                          {"wire-frame", true, 0},        {"own shading", true, 1},
+    const Case cases[] = {{"light off, flat", false, 2},     {"light off, smooth", false, 3},
+                          {"wire-frame", true, 0},           {"own shading", true, 1},
                           {"fixed lighting entry", true, 4}, {"texture", true, 5}};
     const GLfloat sentinel[4] = {7, 8, 9, 0};
     for (const Case& c : cases) {
@@ -1168,34 +1178,29 @@ TEST_F(WorldGl, DrawOrder)
         const float* axisColour[3] = {red, green, blue};
         for (int a = 0; a < 3; ++a) {
             EXPECT_EQ(prims[a].kind, FbPrim::Line);
-            EXPECT_TRUE(prims[a].reset);
             EXPECT_TRUE(sameColour(prims[a].v[0], axisColour[a])) << "axis " << a;
         }
         for (std::size_t k = 3; k < prims.size(); ++k)
             EXPECT_EQ(prims[k].kind, FbPrim::Polygon) << "primitive " << k;
 
-        const std::vector<FbFace> faces = filledFaces(prims);
-        std::vector<int> sequence;  // -1 for the light's white sphere
+        // The filled faces in drawing order, named by colour.
+        std::vector<Rgb> drawn;
+        for (const FbFace& f : filledFaces(prims))
+            drawn.push_back(toRgb(f.rgb[0], f.rgb[1], f.rgb[2]));
         const Cube cube;
         const Pyramid pyramid;
-        const float white[3] = {1, 1, 1};
-        for (const FbFace& f : faces) {
-            if (sameColour(f.v[0], white))
-                sequence.push_back(-1);
-            else
-                sequence.push_back(faceByColour(cube.faceColor, f.rgb) >= 0 ? faceByColour(cube.faceColor, f.rgb)
-                                                                            : 10 + faceByColour(pyramid.faceColor, f.rgb));
-        }
-        // Cube faces 0..5, pyramid faces 10..14 (its colours that the cube
-        // shares are named by the cube's index).
-        const std::vector<int> cubeFaces = {0, 1, 2, 3, 4, 5};
-        const std::vector<int> pyramidFaces = {10, 0, 1, 2, 5};
-        std::vector<int> expected;
+        std::vector<Rgb> expected;
         if (lightOn)
-            expected.push_back(-1);
-        for (const auto* part : {&cubeFaces, &pyramidFaces, &cubeFaces, &pyramidFaces})
-            expected.insert(expected.end(), part->begin(), part->end());
-        EXPECT_EQ(sequence, expected);
+            expected.push_back({255, 255, 255});   // the light's sphere
+        for (int model = 0; model < 4; ++model) {  // cube, pyramid, house body, house roof
+            if (model % 2 == 0)
+                for (const auto& rgb : cube.faceColor)
+                    expected.push_back(toRgb(rgb[0], rgb[1], rgb[2]));
+            else
+                for (const auto& rgb : pyramid.faceColor)
+                    expected.push_back(toRgb(rgb[0], rgb[1], rgb[2]));
+        }
+        EXPECT_EQ(drawn, expected);
     }
 }
 

@@ -575,8 +575,9 @@ TEST_F(SolarSurfaceGl, DisplayShowsTheSweptSurface)
         SCOPED_TRACE("renderMode " + std::to_string(mode));
         renderMode = mode;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        // display() ends with a buffer swap; llvmpipe swaps by copying, so the frame is still
+        // in the back buffer. The surface is about the world origin, which the camera looks at.
         display();
-        // The surface is around the world origin, which the camera looks at.
         EXPECT_GT(countColour(300, 300, 200, 200, {0, 255, 255}), 500);
         EXPECT_TRUE(glErrorsClear().empty());
     }
