@@ -36,9 +36,6 @@ trap cleanup EXIT
 unset DISPLAY
 start_xvfb
 
-"$binary" "$@" >"$log" 2>&1 </dev/null &
-korvath_pid=$!
-
 fail() {
     echo "run: $*" >&2
     echo "--- korvath output ($log):" >&2
@@ -46,15 +43,27 @@ fail() {
     exit 1
 }
 
-# Wait for the window, then for a frame that is not all black.
+# Starts the viewer and waits for its window. Xvfb now and then resets a new connection, and
+# freeglut then ends the viewer at once, so that case is tried again.
 window=""
-for ((i = 0; i < 300; i++)); do
-    kill -0 "$korvath_pid" 2>/dev/null || fail "korvath exited before showing its window"
-    window=$(xdotool search --onlyvisible --name '^Korvath \(Dunmere\)$' 2>/dev/null | head -n 1 || true)
+for ((attempt = 1; attempt <= 5; attempt++)); do
+    "$binary" "$@" >"$log" 2>&1 </dev/null &
+    korvath_pid=$!
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$korvath_pid" 2>/dev/null || break
+        window=$(xdotool search --onlyvisible --name '^Korvath \(Dunmere\)$' 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
     [[ -n "$window" ]] && break
-    sleep 0.1
+    if kill -0 "$korvath_pid" 2>/dev/null; then
+        fail "no window titled 'Korvath (Dunmere)' after 30 s"
+    fi
+    wait "$korvath_pid" 2>/dev/null || true
+    korvath_pid=""
+    grep -q "failed to open display" "$log" || fail "korvath exited before showing its window"
 done
-[[ -n "$window" ]] || fail "no window titled 'Korvath (Dunmere)' after 30 s"
+[[ -n "$window" ]] || fail "korvath could not open the display"
 
 drawn=""
 for ((i = 0; i < 300; i++)); do

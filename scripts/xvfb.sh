@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: a private Xvfb server for one script run.
 #   start_xvfb   starts it on a free display number and exports DISPLAY
 #   stop_xvfb    TERM, poll until it is gone, then KILL; safe to call twice
@@ -15,7 +16,8 @@ start_xvfb() {
     local i
     for ((i = 0; i < 300; i++)); do
         if grep -qE '^[0-9]+$' "$XVFB_DIR/display" 2>/dev/null; then
-            export DISPLAY=":$(tr -d '[:space:]' <"$XVFB_DIR/display")"
+            DISPLAY=":$(tr -d '[:space:]' <"$XVFB_DIR/display")"
+            export DISPLAY
             echo "xvfb: DISPLAY=$DISPLAY (pid $XVFB_PID)"
             return 0
         fi
@@ -58,7 +60,14 @@ stop_xvfb() {
     fi
 }
 
-# Whether DISPLAY names a display that accepts connections.
+# Whether DISPLAY names a display that accepts connections. Xvfb now and then resets a new
+# connection, so one refusal is not taken as an answer.
 display_usable() {
-    [[ -n "${DISPLAY:-}" ]] && xdotool getdisplaygeometry >/dev/null 2>&1
+    [[ -n "${DISPLAY:-}" ]] || return 1
+    local i
+    for ((i = 0; i < 5; i++)); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
 }

@@ -253,7 +253,8 @@ std::optional<Image> parsePpm(const std::string& bytes)
 std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], int width, int height)
 {
     // The eye frame of gluLookAt: s to the right, u up, f forwards.
-    double f[3] = {camera.ref[0] - camera.eye[0], camera.ref[1] - camera.eye[1], camera.ref[2] - camera.eye[2]};
+    double f[3] = {camera.ref[0] - camera.eye[0], camera.ref[1] - camera.eye[1],
+                   camera.ref[2] - camera.eye[2]};
     normalise(f);
     double s[3];
     cross(f, camera.up, s);
@@ -280,7 +281,8 @@ const std::vector<MenuEntry>& mainMenu()
         {"Reset", {}},
         {"Select Object", {"Cube", "Pyramid", "House", "RBM"}},
         {"MCS Transformations", {"Rotate x", "Rotate y", "Rotate z", "Scale"}},
-        {"WCS Transformations", {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"}},
+        {"WCS Transformations",
+         {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"}},
         {"VCS Transformations",
          {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z", "Clipping Near",
           "Clipping Far"}},
@@ -298,22 +300,61 @@ const std::vector<MenuEntry>& mainMenu()
     return menu;
 }
 
-int runCommand(const std::string& cmd, std::string* out)
+namespace {
+
+// One run of cmd with its stderr captured in errText.
+int runOnce(const std::string& cmd, std::string* out, std::string* errText)
 {
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr)
+    std::string errPath = (std::filesystem::temp_directory_path() / "korvath-e2e-stderr-XXXXXX").string();
+    const int errFd = mkstemp(errPath.data());
+    if (errFd < 0)
         return -1;
+    close(errFd);
+    FILE* pipe = popen(("{ " + cmd + "\n} 2>" + shellQuote(errPath)).c_str(), "r");
+    if (pipe == nullptr) {
+        std::remove(errPath.c_str());
+        return -1;
+    }
     std::string text;
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
         text.append(buf, n);
     const int status = pclose(pipe);
+    *errText = readFile(errPath);
+    std::remove(errPath.c_str());
     if (out != nullptr)
         *out = std::move(text);
     if (status == -1 || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// What xdotool ("Can't open display"), ImageMagick ("unable to open X server") and freeglut
+// ("failed to open display") print when the display refused the connection.
+bool displayRefused(const std::string& errText)
+{
+    return errText.find("open display") != std::string::npos ||
+           errText.find("open X server") != std::string::npos;
+}
+
+constexpr int kDisplayAttempts = 5;
+
+}  // namespace
+
+int runCommand(const std::string& cmd, std::string* out, std::string* err)
+{
+    int status = -1;
+    std::string errText;
+    for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+        status = runOnce(cmd, out, &errText);
+        if (status == 0 || !displayRefused(errText))
+            break;
+        pause();
+    }
+    if (err != nullptr)
+        *err = std::move(errText);
+    return status;
 }
 
 std::string displayProblem()
@@ -324,7 +365,7 @@ std::string displayProblem()
     for (const char* tool : {"xdotool", "import"})
         if (runCommand(std::string("command -v ") + tool + " >/dev/null 2>&1") != 0)
             return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
-    if (runCommand("xdotool getdisplaygeometry >/dev/null 2>&1") != 0)
+    if (runCommand("xdotool getdisplaygeometry") != 0)
         return std::string("cannot open display '") + display + "'";
     return {};
 }
@@ -431,6 +472,27 @@ bool KorvathProcess::start(Millis timeout)
     stdoutPath_ = outDir_ + "/stdout.txt";
     stderrPath_ = outDir_ + "/stderr.txt";
 
+    std::string out;
+    runCommand(std::string("xdotool search --name '") + kWindowTitlePattern + "'", &out);
+    const std::vector<std::string> windowsBefore = splitLines(out);
+
+    // Xvfb now and then resets a new connection; freeglut then ends the viewer at once.
+    for (int attempt = 1;; ++attempt) {
+        if (!launch())
+            return false;
+        if (waitForWindow(windowsBefore, timeout))
+            return true;
+        if (attempt == kDisplayAttempts || running() || !displayRefused(errorOutput()))
+            return false;
+        pid_ = -1;
+        exitStatus_.reset();
+        pause();
+    }
+}
+
+bool KorvathProcess::launch()
+{
+    const std::string binary = binaryPath();
     const pid_t child = fork();
     if (child < 0)
         return fail(std::string("fork failed: ") + std::strerror(errno));
@@ -456,29 +518,25 @@ bool KorvathProcess::start(Millis timeout)
         _exit(127);
     }
     pid_ = child;
+    return true;
+}
 
+bool KorvathProcess::waitForWindow(const std::vector<std::string>& windowsBefore, Millis timeout)
+{
     const auto deadline = Clock::now() + timeout;
-    const std::string pidText = std::to_string(pid_);
     for (;;) {
         if (!running())
             return fail("korvath ended before its window appeared" + describe());
         std::string out;
-        runCommand(std::string("xdotool search --onlyvisible --name '") + kWindowTitlePattern + "' 2>/dev/null",
-                   &out);
-        std::vector<std::string> ids = splitLines(out);
-        // Another viewer may be on the same display; freeglut records the owner's pid.
-        std::vector<std::string> ours;
-        for (const std::string& id : ids) {
-            std::string owner;
-            if (runCommand("xdotool getwindowpid " + id + " 2>/dev/null", &owner) == 0 &&
-                splitLines(owner) == std::vector<std::string>{pidText})
-                ours.push_back(id);
-        }
-        if (ours.size() == 1 || (ours.empty() && ids.size() == 1)) {
-            const std::string id = ours.empty() ? ids.front() : ours.front();
-            if (windowGeometry(id, &window_))
-                return true;
-        }
+        runCommand(std::string("xdotool search --onlyvisible --name '") + kWindowTitlePattern + "'", &out);
+        // freeglut does not record the owner's pid on the window, so another viewer already
+        // on the display is told apart by having been there before this one started.
+        std::vector<std::string> ids;
+        for (const std::string& id : splitLines(out))
+            if (!contains(windowsBefore, id))
+                ids.push_back(id);
+        if (ids.size() == 1 && windowGeometry(ids.front(), &window_))
+            return true;
         if (Clock::now() > deadline)
             return fail("no window titled \"Korvath (Dunmere)\" within " + std::to_string(timeout.count()) +
                         " ms (" + std::to_string(ids.size()) + " candidates)" + describe());
@@ -497,8 +555,9 @@ bool KorvathProcess::refreshGeometry()
 
 bool KorvathProcess::xdotool(const std::string& args, std::string* out)
 {
-    if (runCommand("xdotool " + args, out) != 0)
-        return fail("xdotool " + args + " failed");
+    std::string errText;
+    if (runCommand("xdotool " + args, out, &errText) != 0)
+        return fail("xdotool " + args + " failed: " + errText);
     return true;
 }
 
@@ -551,11 +610,12 @@ void KorvathProcess::setMenuAnchor(int x, int y)
 std::vector<std::string> KorvathProcess::visibleMenus()
 {
     std::string out;
-    runCommand(std::string("xdotool search --onlyvisible --name '") + kMenuTitlePattern + "' 2>/dev/null", &out);
+    runCommand(std::string("xdotool search --onlyvisible --name '") + kMenuTitlePattern + "'", &out);
     return splitLines(out);
 }
 
-bool KorvathProcess::waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu, Millis timeout)
+bool KorvathProcess::waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu,
+                                    Millis timeout)
 {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -647,8 +707,9 @@ Image KorvathProcess::screenshot()
         return {};
     }
     std::string bytes;
-    if (runCommand("import -silent -window " + window_.id + " -depth 8 ppm:- 2>/dev/null", &bytes) != 0) {
-        fail("import failed for window " + window_.id);
+    std::string errText;
+    if (runCommand("import -silent -window " + window_.id + " -depth 8 ppm:-", &bytes, &errText) != 0) {
+        fail("import failed for window " + window_.id + ": " + errText);
         return {};
     }
     std::optional<Image> img = parsePpm(bytes);
@@ -672,13 +733,16 @@ bool KorvathProcess::waitForScreen(const std::function<bool(const Image&)>& pred
         if (!running())
             return fail("korvath ended while waiting for the screen" + describe());
         if (Clock::now() > deadline)
-            return fail("the screen did not show what was expected within " + std::to_string(timeout.count()) +
-                        " ms");
+            return fail("the screen did not show what was expected within " +
+                        std::to_string(timeout.count()) + " ms");
         pause();
     }
 }
 
-std::string KorvathProcess::output() const { return stdoutPath_.empty() ? std::string() : readFile(stdoutPath_); }
+std::string KorvathProcess::output() const
+{
+    return stdoutPath_.empty() ? std::string() : readFile(stdoutPath_);
+}
 
 std::string KorvathProcess::errorOutput() const
 {

@@ -100,9 +100,10 @@ struct WindowGeometry {
     int height = 0;
 };
 
-// Runs cmd with /bin/sh; stdout goes to out when given. Returns the exit status (-1 when the
-// command could not be run or did not exit normally).
-int runCommand(const std::string& cmd, std::string* out = nullptr);
+// Runs cmd with /bin/sh; stdout and stderr go to out and err when given. Returns the exit
+// status (-1 when the command could not be run or did not exit normally). Xvfb now and then
+// resets a new connection, so a command that failed only to open the display is run again.
+int runCommand(const std::string& cmd, std::string* out = nullptr, std::string* err = nullptr);
 
 // Empty when the display, xdotool and import are usable; otherwise why not.
 std::string displayProblem();
@@ -189,6 +190,8 @@ private:
     bool waitForNoMenus(Millis timeout);
     bool pointerTo(int screenX, int screenY);
     bool reap(bool block);
+    bool launch();
+    bool waitForWindow(const std::vector<std::string>& windowsBefore, Millis timeout);
 
     std::string workDir_;
     std::string outDir_;

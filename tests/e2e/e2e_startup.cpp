@@ -23,7 +23,8 @@ constexpr int kColourTolerance = 3;
 // A rasterised line lies within a pixel or two of its ideal position.
 constexpr int kLineRadius = 2;
 
-const char* const kTextureFiles[] = {"mandrill.bmp", "sun.bmp", "earth.bmp", "moon.bmp", "draw.bmp", "icecream.bmp"};
+const char* const kTextureFiles[] = {"mandrill.bmp", "sun.bmp",  "earth.bmp",
+                                     "moon.bmp",     "draw.bmp", "icecream.bmp"};
 
 std::string missingMessage(const std::string& file) { return " can't open file: texture/" + file + "\n"; }
 
@@ -36,12 +37,9 @@ struct AxisSample {
 // Points on the world axes where no model's outline crosses them in the start-up view (the
 // cube's nearest vertical edge hides the negative z axis below z = -0.8).
 const AxisSample kAxisSamples[] = {
-    {"x axis, positive side", kRed, {1.5, 0.0, 0.0}},
-    {"x axis, negative side", kRed, {-1.5, 0.0, 0.0}},
-    {"y axis, positive side", kGreen, {0.0, 2.5, 0.0}},
-    {"y axis, negative side", kGreen, {0.0, -1.5, 0.0}},
-    {"z axis, positive side", kBlue, {0.0, 0.0, 2.5}},
-    {"z axis, negative side", kBlue, {0.0, 0.0, -0.5}},
+    {"x axis, positive side", kRed, {1.5, 0.0, 0.0}},   {"x axis, negative side", kRed, {-1.5, 0.0, 0.0}},
+    {"y axis, positive side", kGreen, {0.0, 2.5, 0.0}}, {"y axis, negative side", kGreen, {0.0, -1.5, 0.0}},
+    {"z axis, positive side", kBlue, {0.0, 0.0, 2.5}},  {"z axis, negative side", kBlue, {0.0, 0.0, -0.5}},
 };
 
 bool colourAt(const Image& img, Rgb colour, const double p[3], int radius = kLineRadius)
@@ -65,7 +63,8 @@ void expectFirstFrame(const Image& img)
     ASSERT_EQ(img.height, 800);
     for (const AxisSample& s : kAxisSamples) {
         SCOPED_TRACE(s.name);
-        EXPECT_TRUE(colourAt(img, s.colour, s.point)) << "expected " << s.colour << " near the projected point";
+        EXPECT_TRUE(colourAt(img, s.colour, s.point))
+            << "expected " << s.colour << " near the projected point";
     }
     // The background is black: the corners, and most of the window.
     const std::pair<int, int> corners[] = {{0, 0}, {799, 0}, {0, 799}, {799, 799}};
@@ -150,7 +149,8 @@ TEST_F(Startup, StartsWithoutTextureImages)
         expectFirstFrame(frame);
         if (!drawn || HasFailure()) {
             ADD_FAILURE() << app.error() << "\n  screenshot: "
-                          << saveArtifact(frame, std::string("startup-") + (c.makeTextureDir ? "empty" : "none"));
+                          << saveArtifact(frame,
+                                          std::string("startup-") + (c.makeTextureDir ? "empty" : "none"));
         }
         EXPECT_TRUE(app.running());
     }

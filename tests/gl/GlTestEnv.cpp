@@ -1,13 +1,36 @@
 #include "GlTestEnv.h"
 
+// GLEW's header must come before any other GL header.
 #include <GL/glew.h>
+
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+// Xvfb now and then resets a new connection, and freeglut ends the process when its one
+// attempt to open the display fails. Defined in the test executable, this wrapper takes the
+// place of Xlib's function for freeglut too and gives the connection a few more tries.
+extern "C" Display* XOpenDisplay(const char* name)
+{
+    using Open = Display* (*)(const char*);
+    static const Open xlibOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    if (xlibOpen == nullptr)
+        return nullptr;
+    constexpr int kAttempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        if (Display* d = xlibOpen(name))
+            return d;
+        if (attempt == kAttempts)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 namespace {
 
@@ -95,7 +118,8 @@ private:
         glewExperimental = GL_TRUE;
         const GLenum glewStatus = glewInit();
         if (glewStatus != GLEW_OK)
-            return std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
+            return std::string("glewInit failed: ") +
+                   reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
         pinLoadedLibraries();
 
         // glewInit may leave an error behind on some drivers; the tests start from a clean queue.

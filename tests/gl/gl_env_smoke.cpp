@@ -3,7 +3,9 @@
 
 #include "GlTestEnv.h"
 
+// GLEW's header must come before any other GL header.
 #include <GL/glew.h>
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
