@@ -8,9 +8,10 @@ XVFB_DIR=""
 
 start_xvfb() {
     XVFB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvath-xvfb.XXXXXX")
-    # Depth 24: lower depths round colours or offer no GL visual. Xvfb writes the display
-    # number to fd 3 once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # Depth 24: lower depths round colours or offer no GL visual. -noreset: otherwise the
+    # server resets whenever its last client leaves, and a client connecting just then is
+    # refused. Xvfb writes the display number to fd 3 once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$XVFB_DIR/display" >"$XVFB_DIR/xvfb.log" 2>&1 </dev/null &
     XVFB_PID=$!
     local i
