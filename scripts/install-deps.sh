@@ -35,7 +35,8 @@ fi
 if [[ $(id -u) -eq 0 ]]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo -n)
+    # At a terminal sudo may ask for a password; without one it must not wait for input.
+    if [[ -t 0 ]]; then as_root=(sudo); else as_root=(sudo -n); fi
 else
     echo "install-deps: missing ${missing[*]}; run as root or install sudo" >&2
     exit 1
