@@ -73,19 +73,19 @@ int RGBpixmap::readBMPFile(std::string fname)
 
     // The header, field by field. Only the size and the bit depth matter;
     // the pixel data is always taken from byte 54 on.
-    getByte();  // signature 'B'
-    getByte();  // signature 'M'
-    getLong();  // file size
-    getShort(); // reserved
-    getShort(); // reserved
-    getLong();  // offset of the pixel data
-    getLong();  // information header size
+    getByte();   // signature 'B'
+    getByte();   // signature 'M'
+    getLong();   // file size
+    getShort();  // reserved
+    getShort();  // reserved
+    getLong();   // offset of the pixel data
+    getLong();   // information header size
     const std::uint32_t width = static_cast<std::uint32_t>(getLong());
     const std::uint32_t height = static_cast<std::uint32_t>(getLong());
-    getShort(); // planes
+    getShort();  // planes
     const unsigned short bitsPerPixel = getShort();
     for (int i = 0; i < 6; ++i)
-        getLong(); // compression .. important colours
+        getLong();  // compression .. important colours
 
     if (bitsPerPixel != 24) {
         std::printf("not a 24 bit/pixelimage!\n");
@@ -153,22 +153,22 @@ int RGBpixmap::writeBMPFile(std::string fname)
     const int padding = rowLen - 3 * nCols;
     const long imageSize = static_cast<long>(rowLen) * nRows;
 
-    putShort(0x4D42);                                 // 'B', 'M'
-    putLong(static_cast<unsigned long>(imageSize + 54)); // file size
-    putShort(0);                                      // reserved
-    putShort(0);                                      // reserved
-    putLong(54);                                      // offset of the pixel data
-    putLong(40);                                      // information header size
+    putShort(0x4D42);                                     // 'B', 'M'
+    putLong(static_cast<unsigned long>(imageSize + 54));  // file size
+    putShort(0);                                          // reserved
+    putShort(0);                                          // reserved
+    putLong(54);                                          // offset of the pixel data
+    putLong(40);                                          // information header size
     putLong(static_cast<unsigned long>(nCols));
     putLong(static_cast<unsigned long>(nRows));
-    putShort(1);                                      // planes
-    putShort(24);                                     // bits per pixel
-    putLong(0);                                       // compression
+    putShort(1);   // planes
+    putShort(24);  // bits per pixel
+    putLong(0);    // compression
     putLong(static_cast<unsigned long>(imageSize));
-    putLong(0);                                       // horizontal resolution
-    putLong(0);                                       // vertical resolution
-    putLong(0);                                       // colours used
-    putLong(0);                                       // important colours
+    putLong(0);  // horizontal resolution
+    putLong(0);  // vertical resolution
+    putLong(0);  // colours used
+    putLong(0);  // important colours
 
     for (int row = 0; row < nRows; ++row) {
         for (int col = 0; col < nCols; ++col) {

@@ -71,7 +71,7 @@ void Shape::rotateOrigin(float px, float py, float pz, float ux, float uy, float
 void Shape::getGLMatrix(float* out) const
 {
     const float* m = mc.mat;
-    const float cm[16] = {m[0], m[4], m[8], 0.0f, m[1], m[5], m[9],  0.0f,
+    const float cm[16] = {m[0], m[4], m[8],  0.0f, m[1], m[5], m[9],  0.0f,
                           m[2], m[6], m[10], 0.0f, m[3], m[7], m[11], 1.0f};
     for (int i = 0; i < 16; ++i)
         out[i] = cm[i];

@@ -45,17 +45,17 @@ public:
 protected:
     // What the polyhedral models (cube, pyramid) need to draw one face.
     struct FaceData {
-        const float (*vertex)[3];      // the model's corner table
-        const int* corners;            // indices into vertex, in drawing order
-        int n;                         // number of corners: 4, or 3 for a triangle
-        const float* colour;           // face colour
-        const float* normal;           // face normal
-        const float (*vertexColor)[3]; // per-corner colours (smooth shading)
+        const float (*vertex)[3];       // the model's corner table
+        const int* corners;             // indices into vertex, in drawing order
+        int n;                          // number of corners: 4, or 3 for a triangle
+        const float* colour;            // face colour
+        const float* normal;            // face normal
+        const float (*vertexColor)[3];  // per-corner colours (smooth shading)
         const float (*vertexNormal)[3];
-        const float* lineColor;        // outline colour
-        unsigned int texture;          // texture object of the face
-        const float (*texCoord)[2];    // one (s, t) per corner
-        bool triangle;                 // filled as GL_TRIANGLES rather than GL_POLYGON
+        const float* lineColor;      // outline colour
+        unsigned int texture;        // texture object of the face
+        const float (*texCoord)[2];  // one (s, t) per corner
+        bool triangle;               // filled as GL_TRIANGLES rather than GL_POLYGON
     };
 
     // Plain average of the face's corners, in model coordinates.

@@ -6,8 +6,7 @@
 
 Sphere::Sphere(double r)
     : radius(r), slices(50), stacks(50), color{1.0f, 1.0f, 1.0f}, textureID(0), quadric(gluNewQuadric())
-{
-}
+{}
 
 Sphere::~Sphere()
 {

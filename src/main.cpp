@@ -30,9 +30,8 @@ int main(int argc, char** argv)
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
     if (!displayNamed(argc, argv)) {
-        std::fprintf(stderr,
-                     "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
-                     "or use scripts/run.sh, which starts a virtual display.\n");
+        std::fprintf(stderr, "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
+                             "or use scripts/run.sh, which starts a virtual display.\n");
         return 1;
     }
 
