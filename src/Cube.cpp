@@ -85,16 +85,9 @@ void Cube::draw()
 void Cube::drawFace(int i)
 {
     const float shade = (renderMode == 1) ? getFaceShade(i, myLight) : 1.0f;
-    const FaceData f{vertex,
-                     face[i],
-                     4,
-                     faceColor[i],
-                     faceNormal[i],
-                     vertexColor,
-                     vertexNormal,
-                     lineColor,
-                     static_cast<unsigned int>(textureID[i]),
-                     kTexCoord,
-                     false};
+    const FaceData f{vertex,       face[i],       4,
+                     faceColor[i], faceNormal[i], vertexColor,
+                     vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
+                     kTexCoord,    false};
     drawModelFace(f, myLight.on, shade);
 }
