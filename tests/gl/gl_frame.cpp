@@ -3,6 +3,7 @@
 // and the reshape callback.
 
 #include "GlTestEnv.h"
+#include "GlTestUtil.h"
 
 #include "Camera.h"
 #include "Korvath.h"
@@ -14,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -24,8 +24,6 @@
 
 namespace {
 
-using Mat4 = std::array<GLfloat, 16>;
-
 // Matrices built by GLU from the same double arguments agree to float rounding
 // of values up to about 12 (the view's translation).
 constexpr float kMatrixTol = 1e-5f;
@@ -34,44 +32,7 @@ constexpr int kPixelTol = 3;
 
 const GlTest::Rgb kBlack{0, 0, 0};
 
-Mat4 readMatrix(GLenum which)
-{
-    Mat4 m{};
-    glGetFloatv(which, m.data());
-    return m;
-}
-
-GLint readInt(GLenum which)
-{
-    GLint v = 0;
-    glGetIntegerv(which, &v);
-    return v;
-}
-
-void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tol)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tol) << "position " << i;
-}
-
-struct Projected {
-    double x, y, z;
-};
-
-// Window coordinates of a world point under the current matrices and viewport.
-Projected project(double x, double y, double z)
-{
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    Projected p{};
-    gluProject(x, y, z, mv, pr, vp, &p.x, &p.y, &p.z);
-    return p;
-}
-
-bool onScreen(const Projected& p, int margin)
+bool onScreen(const WindowPoint& p, int margin)
 {
     return p.x >= margin && p.y >= margin && p.x < GlTest::kWidth - margin &&
            p.y < GlTest::kHeight - margin && p.z > 0.0 && p.z < 1.0;
@@ -263,7 +224,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         EXPECT_TRUE(glErrorsClear().empty());
 
         const float* p = c.position;
-        const Projected centre = project(p[0], p[1], p[2]);
+        const WindowPoint centre = project(p[0], p[1], p[2]);
         ASSERT_TRUE(onScreen(centre, 60)) << centre.x << ", " << centre.y;
         const int cx = static_cast<int>(std::lround(centre.x));
         const int cy = static_cast<int>(std::lround(centre.y));
@@ -274,7 +235,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         // radius on screen, taken across the view at the light's distance.
         const Vector right = cam.viewNorm.cross(cam.viewup);
         const float rl = std::sqrt(right.dot(right));
-        const Projected rim =
+        const WindowPoint rim =
             project(p[0] + 0.2 * right.x / rl, p[1] + 0.2 * right.y / rl, p[2] + 0.2 * right.z / rl);
         const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y);
         const double disc = 3.141592653589793 * radius * radius;
@@ -383,12 +344,12 @@ TEST_F(SceneZeroTest, AxesAreDrawnWhereTheyProject)
         SCOPED_TRACE(a.name);
         for (const Sample& pr : samples) {
             SCOPED_TRACE(pr.t);
-            const Projected p = project(a.dir[0] * pr.t, a.dir[1] * pr.t, a.dir[2] * pr.t);
+            const WindowPoint p = project(a.dir[0] * pr.t, a.dir[1] * pr.t, a.dir[2] * pr.t);
             ASSERT_TRUE(onScreen(p, 3));
             if (!pr.drawn) {
                 // Far enough past the end that the neighbourhood misses the segment.
                 const double end = pr.t > 0 ? 4.0 : -2.0;
-                const Projected e = project(a.dir[0] * end, a.dir[1] * end, a.dir[2] * end);
+                const WindowPoint e = project(a.dir[0] * end, a.dir[1] * end, a.dir[2] * end);
                 ASSERT_GT(std::hypot(p.x - e.x, p.y - e.y), 6.0);
             }
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);

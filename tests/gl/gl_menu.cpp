@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GlTestEnv.h"
+#include "GlTestUtil.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -118,10 +119,7 @@ TEST_F(GlMenuTest, PhongEntrySetsFixedFunctionLighting)
     EXPECT_TRUE(enabled(GL_COLOR_MATERIAL));
     EXPECT_TRUE(enabled(GL_LIGHT0));
     EXPECT_FALSE(enabled(GL_TEXTURE_2D));
-    GLint polygonMode[2] = {0, 0};
-    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-    EXPECT_EQ(polygonMode[0], GL_FILL);
-    EXPECT_EQ(polygonMode[1], GL_FILL);
+    expectPolygonModes(GL_FILL, GL_FILL);
     GLint shadeModel = 0;
     glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
     EXPECT_EQ(shadeModel, GL_SMOOTH);
@@ -398,12 +396,9 @@ TEST_F(GlMenuTest, ViewOfOddSizedWindowUsesTruncatedHalves)
     reshape(801, 601);
     myBezier.displayCPts();
 
-    GLfloat p[16] = {};
-    glGetFloatv(GL_PROJECTION_MATRIX, p);
     // Column-major orthographic matrix of -400..400 x -300..300, depth -1..1.
-    const float expected[16] = {2.0f / 800.0f, 0, 0, 0, 0, 2.0f / 600.0f, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(p[i], expected[i], kStateTol) << "element " << i;
+    const Mat4 expected = {2.0f / 800.0f, 0, 0, 0, 0, 2.0f / 600.0f, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    expectMatrixNear(readMatrix(GL_PROJECTION_MATRIX), expected, kStateTol);
 
     GLfloat mv[16] = {};
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);

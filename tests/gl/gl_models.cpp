@@ -8,6 +8,7 @@
 // coordinates have their origin at the bottom left.
 
 #include "GlTestEnv.h"
+#include "GlTestUtil.h"
 
 #include "Cube.h"
 #include "House.h"
@@ -30,79 +31,13 @@
 
 namespace {
 
-// Feedback colours are the floats GL was given; window positions are within
-// rounding of gluProject.
-constexpr float kColourTol = 1e-3f;
+// Feedback window positions are within rounding of gluProject.
 constexpr double kWindowTol = 1e-2;
 // Pixels: a few levels per channel.
 constexpr int kPixelTol = 3;
 constexpr double kPi = 3.141592653589793;
 
 // ---- Feedback ---------------------------------------------------------------
-
-struct FbVertex {
-    float x, y, z, r, g, b, a;
-};
-
-// One primitive of the feedback buffer.
-struct FbPrim {
-    enum Kind { Polygon, Line, Point } kind;
-    std::vector<FbVertex> v;
-};
-
-std::vector<FbPrim> feedback(const std::function<void()>& draw)
-{
-    std::vector<GLfloat> buf(1 << 20);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint n = glRenderMode(GL_RENDER);
-    EXPECT_GE(n, 0) << "feedback buffer overflow";
-
-    std::vector<FbPrim> prims;
-    auto vertexAt = [&](GLint i) {
-        return FbVertex{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
-    };
-    constexpr GLint kVertexFloats = 7;
-    for (GLint i = 0; i < n;) {
-        const GLint token = static_cast<GLint>(buf[i++]);
-        FbPrim p{FbPrim::Point, {}};
-        int count = 0;
-        switch (token) {
-        case GL_POLYGON_TOKEN:
-            p.kind = FbPrim::Polygon;
-            count = static_cast<int>(buf[i++]);
-            break;
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN:
-            p.kind = FbPrim::Line;
-            count = 2;
-            break;
-        case GL_POINT_TOKEN:
-        case GL_BITMAP_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            count = 1;
-            break;
-        case GL_PASS_THROUGH_TOKEN:
-            ++i;
-            continue;
-        default:
-            ADD_FAILURE() << "unknown feedback token " << token;
-            return prims;
-        }
-        for (int k = 0; k < count; ++k, i += kVertexFloats)
-            p.v.push_back(vertexAt(i));
-        prims.push_back(std::move(p));
-    }
-    return prims;
-}
-
-bool sameColour(const FbVertex& v, const float* rgb)
-{
-    return std::fabs(v.r - rgb[0]) < kColourTol && std::fabs(v.g - rgb[1]) < kColourTol &&
-           std::fabs(v.b - rgb[2]) < kColourTol;
-}
 
 // Filled faces as GL received them: GL may hand a polygon over as several
 // triangles, so consecutive polygons of one colour make one face.
@@ -111,15 +46,16 @@ struct FbFace {
     std::vector<FbVertex> v;
 };
 
-std::vector<FbFace> filledFaces(const std::vector<FbPrim>& prims)
+std::vector<FbFace> filledFaces(const std::vector<FbPrimitive>& prims)
 {
     std::vector<FbFace> faces;
-    for (const FbPrim& p : prims) {
-        if (p.kind != FbPrim::Polygon)
+    for (const FbPrimitive& p : prims) {
+        if (p.kind() != FbPrimitive::Polygon)
             continue;
-        if (faces.empty() || !sameColour(p.v[0], faces.back().rgb))
-            faces.push_back({{p.v[0].r, p.v[0].g, p.v[0].b}, {}});
-        faces.back().v.insert(faces.back().v.end(), p.v.begin(), p.v.end());
+        const float* rgb = p.vertices[0].colour;
+        if (faces.empty() || !sameColour(rgb, faces.back().rgb))
+            faces.push_back({{rgb[0], rgb[1], rgb[2]}, {}});
+        faces.back().v.insert(faces.back().v.end(), p.vertices.begin(), p.vertices.end());
     }
     return faces;
 }
@@ -127,19 +63,21 @@ std::vector<FbFace> filledFaces(const std::vector<FbPrim>& prims)
 // Closed outlines, each as the start points of its segments. GL hands a line
 // loop over as separate segments, so a loop ends where a segment returns to
 // the loop's first point.
-std::vector<FbFace> outlines(const std::vector<FbPrim>& prims)
+std::vector<FbFace> outlines(const std::vector<FbPrimitive>& prims)
 {
     std::vector<FbFace> loops;
     bool open = false;
-    for (const FbPrim& p : prims) {
-        if (p.kind != FbPrim::Line)
+    for (const FbPrimitive& p : prims) {
+        if (p.kind() != FbPrimitive::Line)
             continue;
+        const FbVertex& start = p.vertices[0];
+        const FbVertex& end = p.vertices[1];
         if (!open)
-            loops.push_back({{p.v[0].r, p.v[0].g, p.v[0].b}, {}});
+            loops.push_back({{start.colour[0], start.colour[1], start.colour[2]}, {}});
         FbFace& loop = loops.back();
-        loop.v.push_back(p.v[0]);
-        open =
-            std::fabs(p.v[1].x - loop.v[0].x) > kWindowTol || std::fabs(p.v[1].y - loop.v[0].y) > kWindowTol;
+        loop.v.push_back(start);
+        open = std::fabs(end.pos[0] - loop.v[0].pos[0]) > kWindowTol ||
+               std::fabs(end.pos[1] - loop.v[0].pos[1]) > kWindowTol;
     }
     EXPECT_FALSE(open) << "an outline is not closed";
     return loops;
@@ -150,29 +88,9 @@ template <std::size_t N>
 int faceByColour(const float (&table)[N][3], const float* rgb)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (std::fabs(table[i][0] - rgb[0]) < kColourTol && std::fabs(table[i][1] - rgb[1]) < kColourTol &&
-            std::fabs(table[i][2] - rgb[2]) < kColourTol)
+        if (sameColour(table[i], rgb))
             return static_cast<int>(i);
     return -1;
-}
-
-// ---- Projection -------------------------------------------------------------
-
-struct Window {
-    double x, y, z;
-};
-
-// A world point through the current model-view and projection.
-Window project(double x, double y, double z)
-{
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    Window w{};
-    EXPECT_EQ(gluProject(x, y, z, mv, pr, vp, &w.x, &w.y, &w.z), GL_TRUE);
-    return w;
 }
 
 // A model point of a shape without a parent: mc applied to s * p.
@@ -188,18 +106,19 @@ std::array<double, 3> worldPoint(const Shape& shape, const float* p, double extr
 // corner was received.
 void expectFaceCorners(const FbFace& face, const std::vector<std::array<double, 3>>& corners)
 {
-    std::vector<Window> expected;
+    std::vector<WindowPoint> expected;
     for (const auto& c : corners)
         expected.push_back(project(c[0], c[1], c[2]));
     std::set<std::size_t> seen;
     for (const FbVertex& v : face.v) {
         bool matched = false;
         for (std::size_t k = 0; k < expected.size(); ++k)
-            if (std::fabs(v.x - expected[k].x) < kWindowTol && std::fabs(v.y - expected[k].y) < kWindowTol) {
+            if (std::fabs(v.pos[0] - expected[k].x) < kWindowTol &&
+                std::fabs(v.pos[1] - expected[k].y) < kWindowTol) {
                 seen.insert(k);
                 matched = true;
             }
-        EXPECT_TRUE(matched) << "vertex at (" << v.x << ", " << v.y << ") is no corner of the face";
+        EXPECT_TRUE(matched) << "vertex at (" << v.pos[0] << ", " << v.pos[1] << ") is no corner of the face";
     }
     EXPECT_EQ(seen.size(), expected.size());
 }
@@ -213,7 +132,7 @@ GlTest::Rgb toRgb(float r, float g, float b)
 // The pixel under a world point.
 GlTest::Rgb pixelAt(const std::array<double, 3>& p)
 {
-    const Window w = project(p[0], p[1], p[2]);
+    const WindowPoint w = project(p[0], p[1], p[2]);
     return GlTest::readPixel(static_cast<int>(std::floor(w.x)), static_cast<int>(std::floor(w.y)));
 }
 
@@ -360,10 +279,7 @@ TEST_F(ModelsGl, StateAfterDrawForEveryMode)
                         glEnable(GL_CULL_FACE);
                     glCullFace(GL_FRONT);
                     glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-                    GLint depthBefore = 0;
-                    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
-                    GLfloat viewBefore[16];
-                    glGetFloatv(GL_MODELVIEW_MATRIX, viewBefore);
+                    const StackState before = stackState();
 
                     makeModel(model)->draw();
 
@@ -378,17 +294,8 @@ TEST_F(ModelsGl, StateAfterDrawForEveryMode)
                         glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
                         EXPECT_EQ(cullFace, GL_BACK);
                     }
-                    GLint polygonMode[2] = {0, 0};
-                    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
-                    EXPECT_EQ(polygonMode[0], GL_FILL);
-                    EXPECT_EQ(polygonMode[1], GL_FILL);
-                    GLint depthAfter = 0;
-                    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
-                    EXPECT_EQ(depthAfter, depthBefore);
-                    GLfloat viewAfter[16];
-                    glGetFloatv(GL_MODELVIEW_MATRIX, viewAfter);
-                    for (int e = 0; e < 16; ++e)
-                        EXPECT_EQ(viewAfter[e], viewBefore[e]) << "model-view element " << e;
+                    expectPolygonModes(GL_FILL, GL_FILL);
+                    expectSameStack(before);
                     GLint matrixMode = 0;
                     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
                     EXPECT_EQ(matrixMode, GL_MODELVIEW);
@@ -424,7 +331,7 @@ TEST_F(ModelsGl, FacesDrawnPerCullMode)
             renderMode = rm;
             cullMode = c.cull;
             const std::unique_ptr<Shape> shape = makeModel(c.model);
-            const std::vector<FbFace> faces = filledFaces(feedback([&] { shape->draw(); }));
+            const std::vector<FbFace> faces = filledFaces(feedback(GL_3D_COLOR, [&] { shape->draw(); }));
             std::vector<int> drawn;
             for (const FbFace& f : faces) {
                 const int i = c.model == Model::Cube
@@ -443,7 +350,7 @@ TEST_F(ModelsGl, FrontFacesArriveAtTheirCorners)
     renderMode = 4;
     cullMode = 1;
     Cube cube;
-    const std::vector<FbFace> cubeFaces = filledFaces(feedback([&] { cube.draw(); }));
+    const std::vector<FbFace> cubeFaces = filledFaces(feedback(GL_3D_COLOR, [&] { cube.draw(); }));
     const int cubeFront[] = {1, 3, 5};
     ASSERT_EQ(cubeFaces.size(), 3u);
     for (int k = 0; k < 3; ++k) {
@@ -456,7 +363,7 @@ TEST_F(ModelsGl, FrontFacesArriveAtTheirCorners)
 
     Pyramid pyramid;
     pyramid.translate(-3, 0, 0);
-    const std::vector<FbFace> pyramidFaces = filledFaces(feedback([&] { pyramid.draw(); }));
+    const std::vector<FbFace> pyramidFaces = filledFaces(feedback(GL_3D_COLOR, [&] { pyramid.draw(); }));
     const int pyramidFront[] = {2, 3};
     ASSERT_EQ(pyramidFaces.size(), 2u);
     for (int k = 0; k < 2; ++k) {
@@ -492,7 +399,7 @@ TEST_F(ModelsGl, WireFrameOutlines)
             myLight.on = lightOn;
             cullMode = c.cull;
             const std::unique_ptr<Shape> shape = makeModel(c.model);
-            const std::vector<FbPrim> prims = feedback([&] { shape->draw(); });
+            const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { shape->draw(); });
             EXPECT_TRUE(filledFaces(prims).empty());
             const std::vector<FbFace> loops = outlines(prims);
             ASSERT_EQ(loops.size(), c.faces.size());
@@ -513,11 +420,11 @@ TEST_F(ModelsGl, WireFrameOutlines)
                 }
                 ASSERT_EQ(loops[k].v.size(), static_cast<std::size_t>(n));
                 for (int j = 0; j < n; ++j) {
-                    EXPECT_TRUE(sameColour(loops[k].v[j], c.rgb));
+                    EXPECT_TRUE(sameColour(loops[k].v[j].colour, c.rgb));
                     const auto p = worldPoint(*shape, vertex[corners[j]]);
-                    const Window w = project(p[0], p[1], p[2]);
-                    EXPECT_NEAR(loops[k].v[j].x, w.x, kWindowTol) << "corner " << j;
-                    EXPECT_NEAR(loops[k].v[j].y, w.y, kWindowTol) << "corner " << j;
+                    const WindowPoint w = project(p[0], p[1], p[2]);
+                    EXPECT_NEAR(loops[k].v[j].pos[0], w.x, kWindowTol) << "corner " << j;
+                    EXPECT_NEAR(loops[k].v[j].pos[1], w.y, kWindowTol) << "corner " << j;
                 }
             }
         }
@@ -551,7 +458,7 @@ TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
         // Looking at the middle of the house keeps all of it in view.
         const float middle[3] = {3, 0, 1};
         lookFrom(middle, c.eye[0] - middle[0], c.eye[1] - middle[1], c.eye[2] - middle[2]);
-        const std::vector<FbFace> faces = filledFaces(feedback([&] { house.draw(); }));
+        const std::vector<FbFace> faces = filledFaces(feedback(GL_3D_COLOR, [&] { house.draw(); }));
         ASSERT_EQ(faces.size(), 11u);
 
         const std::size_t bodyStart = c.bodyFirst ? 0 : 5;
@@ -628,7 +535,7 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
         auto drawnWith = [&](int cull) {
             cullMode = cull;
             std::set<int> faces;
-            for (const FbFace& f : filledFaces(feedback([&] { shape.draw(); })))
+            for (const FbFace& f : filledFaces(feedback(GL_3D_COLOR, [&] { shape.draw(); })))
                 faces.insert(faceOf(f.rgb));
             return faces;
         };
@@ -1172,16 +1079,16 @@ TEST_F(WorldGl, DrawOrder)
         SCOPED_TRACE(lightOn ? "light on" : "light off");
         myLight.on = lightOn;
         myCamera.setProjectionMatrix();
-        const std::vector<FbPrim> prims = feedback([&] { world_.draw(); });
+        const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { world_.draw(); });
         ASSERT_GE(prims.size(), 3u);
         // The axes come first, as three separate lines.
         const float* axisColour[3] = {red, green, blue};
         for (int a = 0; a < 3; ++a) {
-            EXPECT_EQ(prims[a].kind, FbPrim::Line);
-            EXPECT_TRUE(sameColour(prims[a].v[0], axisColour[a])) << "axis " << a;
+            EXPECT_EQ(prims[a].kind(), FbPrimitive::Line);
+            EXPECT_TRUE(sameColour(prims[a].vertices[0].colour, axisColour[a])) << "axis " << a;
         }
         for (std::size_t k = 3; k < prims.size(); ++k)
-            EXPECT_EQ(prims[k].kind, FbPrim::Polygon) << "primitive " << k;
+            EXPECT_EQ(prims[k].kind(), FbPrimitive::Polygon) << "primitive " << k;
 
         // The filled faces in drawing order, named by colour.
         std::vector<Rgb> drawn;

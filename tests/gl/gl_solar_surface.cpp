@@ -3,6 +3,7 @@
 // lands, and the GL state and matrix stack each draw leaves behind.
 
 #include "GlTestEnv.h"
+#include "GlTestUtil.h"
 
 #include <GL/freeglut.h>
 
@@ -27,77 +28,6 @@ constexpr float kNdcTol = 1e-4f;
 
 // ---- Feedback ---------------------------------------------------------------------------------
 
-struct FbVertex {
-    float pos[4];  // window x, y, depth, and w when reported
-    float colour[4];
-    float tex[4];
-};
-
-struct FbPrimitive {
-    GLenum token;  // GL_POINT_TOKEN, GL_LINE_TOKEN, GL_LINE_RESET_TOKEN or GL_POLYGON_TOKEN
-    std::vector<FbVertex> vertices;
-};
-
-// Runs draw in feedback mode and splits the buffer into primitives. type is one of GL_3D_COLOR,
-// GL_3D_COLOR_TEXTURE or GL_4D_COLOR_TEXTURE (RGBA mode).
-template <typename Draw>
-std::vector<FbPrimitive> feedback(GLenum type, Draw draw)
-{
-    static std::vector<GLfloat> buffer(1 << 21);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint n = glRenderMode(GL_RENDER);
-    EXPECT_GE(n, 0) << "feedback buffer overflow";
-
-    const bool hasW = type == GL_4D_COLOR_TEXTURE;
-    const bool hasTex = type != GL_3D_COLOR;
-    std::vector<FbPrimitive> out;
-    GLint i = 0;
-    auto vertex = [&] {
-        FbVertex v{};
-        const int posCount = hasW ? 4 : 3;
-        for (int k = 0; k < posCount; ++k)
-            v.pos[k] = buffer[static_cast<size_t>(i++)];
-        for (float& c : v.colour)
-            c = buffer[static_cast<size_t>(i++)];
-        if (hasTex)
-            for (float& t : v.tex)
-                t = buffer[static_cast<size_t>(i++)];
-        return v;
-    };
-    while (i < n) {
-        const GLenum token = static_cast<GLenum>(buffer[static_cast<size_t>(i++)]);
-        FbPrimitive p{token, {}};
-        int count = 0;
-        switch (token) {
-        case GL_POINT_TOKEN:
-        case GL_BITMAP_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            count = 1;
-            break;
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN:
-            count = 2;
-            break;
-        case GL_POLYGON_TOKEN:
-            count = static_cast<int>(buffer[static_cast<size_t>(i++)]);
-            break;
-        case GL_PASS_THROUGH_TOKEN:
-            ++i;
-            continue;
-        default:
-            ADD_FAILURE() << "unknown feedback token " << token;
-            return out;
-        }
-        for (int k = 0; k < count; ++k)
-            p.vertices.push_back(vertex());
-        out.push_back(p);
-    }
-    return out;
-}
-
 int countTokens(const std::vector<FbPrimitive>& prims, GLenum token)
 {
     int n = 0;
@@ -111,43 +41,7 @@ int countLines(const std::vector<FbPrimitive>& prims)
     return countTokens(prims, GL_LINE_TOKEN) + countTokens(prims, GL_LINE_RESET_TOKEN);
 }
 
-bool sameColour(const float* c, float r, float g, float b)
-{
-    constexpr float kColourTol = 1e-3f;
-    return std::fabs(c[0] - r) < kColourTol && std::fabs(c[1] - g) < kColourTol &&
-           std::fabs(c[2] - b) < kColourTol;
-}
-
 // ---- State snapshots --------------------------------------------------------------------------
-
-struct StackState {
-    GLint depth;
-    GLfloat modelview[16];
-};
-
-StackState stackState()
-{
-    StackState s{};
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.depth);
-    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
-    return s;
-}
-
-void expectSameStack(const StackState& before)
-{
-    const StackState after = stackState();
-    EXPECT_EQ(after.depth, before.depth);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(after.modelview[i], before.modelview[i]) << "model-view element " << i;
-}
-
-void expectPolygonModes(GLint front, GLint back)
-{
-    GLint modes[2] = {0, 0};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
-    EXPECT_EQ(modes[0], front);
-    EXPECT_EQ(modes[1], back);
-}
 
 void expectCurrentColour(float r, float g, float b)
 {
@@ -169,18 +63,12 @@ void uploadSolidTexture(GLuint name, GlTest::Rgb colour)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-// Where a world point lands in the window under the current matrices.
+// The window pixel a world point lands in under the current matrices.
 void windowOf(float x, float y, float z, int* wx, int* wy)
 {
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    GLdouble sx = 0, sy = 0, sz = 0;
-    gluProject(x, y, z, mv, pr, vp, &sx, &sy, &sz);
-    *wx = static_cast<int>(std::floor(sx));
-    *wy = static_cast<int>(std::floor(sy));
+    const WindowPoint w = project(x, y, z);
+    *wx = static_cast<int>(std::floor(w.x));
+    *wy = static_cast<int>(std::floor(w.y));
 }
 
 // Puts back the globals the drawing reads, and the GL state the draws change.
