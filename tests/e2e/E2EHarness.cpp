@@ -191,6 +191,18 @@ bool Image::anyNear(Rgb colour, int tolerance, int cx, int cy, int radius) const
     return countNear(colour, tolerance, cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1) > 0;
 }
 
+int Image::countDifferent(const Image& other, int tolerance) const
+{
+    if (width != other.width || height != other.height)
+        return std::max(width * height, other.width * other.height);
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!nearColour(at(x, y), other.at(x, y), tolerance))
+                ++n;
+    return n;
+}
+
 bool Image::savePng(const std::string& path) const
 {
     if (empty())

@@ -57,6 +57,9 @@ struct Image {
     // Whether any pixel within tolerance of colour lies in the square of half-size radius
     // around (cx, cy). Rasterised lines land within a pixel or two of their ideal position.
     bool anyNear(Rgb colour, int tolerance, int cx, int cy, int radius) const;
+    // Pixels whose colour differs from other's by more than tolerance in some channel; every
+    // pixel when the sizes differ.
+    int countDifferent(const Image& other, int tolerance) const;
     // Writes a PNG (through ImageMagick); creates the directory. False on failure.
     bool savePng(const std::string& path) const;
 };

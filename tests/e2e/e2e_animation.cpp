@@ -1,0 +1,204 @@
+// The idle-time animations seen from outside: the textured solar system turns, the selected
+// object spins, "Stop animation" freezes the picture, and Reset stops an animation and shows
+// the start scene again.
+// Nothing here depends on the animation's speed: the tests wait for the picture to change or
+// to settle, polling screenshots.
+
+#include "E2EHarness.h"
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+namespace {
+
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
+constexpr int kColourTolerance = 3;
+constexpr int kLineRadius = 2;
+
+constexpr double kScale = 0.8;
+
+// Frames drawn from the same state are identical; a moving scene changes many pixels from
+// one screenshot to the next.
+constexpr int kChangedPixels = 50;
+
+bool lineAt(const Image& img, Rgb colour, const double p[3])
+{
+    const std::optional<WindowPoint> w = project(ViewCamera{}, p);
+    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), kLineRadius);
+}
+
+// The cube's corners, the pyramid's apex and the house's roof apex where the start scene
+// draws them.
+bool startScene(const Image& img)
+{
+    const double cubeCorners[][3] = {
+        {kScale, -kScale, kScale}, {-kScale, kScale, kScale}, {kScale, kScale, -kScale}};
+    for (const auto& c : cubeCorners)
+        if (!lineAt(img, kWhite, c))
+            return false;
+    const double pyramidApex[3] = {-3.0, 0.0, kScale};
+    const double roofApex[3] = {3.0, 0.0, 3.0 * kScale};
+    return lineAt(img, kYellow, pyramidApex) && lineAt(img, kYellow, roofApex);
+}
+
+// Waits until the screen differs from before by more than a few pixels, count times in a
+// row, each screenshot compared with the one before it.
+bool keepsChanging(KorvathProcess& app, int count, Image* last)
+{
+    Image previous = app.screenshot();
+    for (int i = 0; i < count; ++i) {
+        if (previous.empty() ||
+            !app.waitForScreen(
+                [&previous](const Image& img) { return img.countDifferent(previous, 0) > kChangedPixels; },
+                kDefaultTimeout, last))
+            return false;
+        previous = *last;
+    }
+    return true;
+}
+
+// Waits until two screenshots in a row are identical, then takes a few more and checks that
+// they still are.
+constexpr int kStillScreenshots = 5;
+
+bool settles(KorvathProcess& app, Image* last)
+{
+    Image previous = app.screenshot();
+    if (previous.empty() || !app.waitForScreen(
+                                [&previous](const Image& img) {
+                                    const bool same = img.countDifferent(previous, 0) == 0;
+                                    previous = img;
+                                    return same;
+                                },
+                                kDefaultTimeout, last))
+        return false;
+    for (int i = 0; i < kStillScreenshots; ++i) {
+        const Image img = app.screenshot();
+        if (img.countDifferent(*last, 0) != 0) {
+            *last = img;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The sun's image is a glowing surface from orange to pale yellow: red strongest, blue
+// weakest, and never the plain red of the untextured sun.
+bool warm(Rgb c) { return c.r >= 200 && c.g >= 40 && c.r >= c.g && c.g >= c.b; }
+bool orange(Rgb c) { return warm(c) && c.g <= 210 && c.b <= 80; }
+
+// The sun sphere of radius 1 at the origin, seen from about 12 units, covers a disc of about
+// 90 pixels radius at the window centre; the square probed lies well inside it.
+constexpr int kSunPatch = 40;
+
+double fractionAtCentre(const Image& img, bool (*colour)(Rgb))
+{
+    int n = 0;
+    for (int y = 400 - kSunPatch; y <= 400 + kSunPatch; ++y)
+        for (int x = 400 - kSunPatch; x <= 400 + kSunPatch; ++x)
+            if (colour(img.at(x, y)))
+                ++n;
+    return double(n) / double((2 * kSunPatch + 1) * (2 * kSunPatch + 1));
+}
+
+// All of the centre in the sun's colours, most of it orange (the rest is pale faculae).
+bool texturedSun(const Image& img)
+{
+    return fractionAtCentre(img, warm) > 0.98 && fractionAtCentre(img, orange) > 0.6;
+}
+
+class Animation : public E2ETest {};
+
+TEST_F(Animation, SimpleSolarSystemShowsTheTexturedSunAndTurns)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.waitForScreen(startScene)) << app.error();
+
+    ASSERT_TRUE(app.pickMenu("Shading", "Texture")) << app.error();
+    ASSERT_TRUE(app.pickMenu("Animation", "Simple solar system")) << app.error();
+    Image frame;
+    EXPECT_TRUE(app.waitForScreen(texturedSun, kDefaultTimeout, &frame))
+        << app.error() << "\n  at the centre: " << fractionAtCentre(frame, warm) << " in the sun's colours, "
+        << fractionAtCentre(frame, orange)
+        << " orange\n  screenshot: " << saveArtifact(frame, "animation-solar-system");
+    EXPECT_TRUE(keepsChanging(app, 3, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-solar-system-still");
+}
+
+TEST_F(Animation, StopAnimationFreezesTheSpinningCube)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.waitForScreen(startScene)) << app.error();
+
+    ASSERT_TRUE(app.pickMenu("Animation", "Single object")) << app.error();
+    Image frame;
+    ASSERT_TRUE(keepsChanging(app, 3, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-single-object");
+    // Only the selected cube moves: the pyramid and the house stay where they started.
+    const double pyramidApex[3] = {-3.0, 0.0, kScale};
+    const double roofApex[3] = {3.0, 0.0, 3.0 * kScale};
+    EXPECT_TRUE(lineAt(frame, kYellow, pyramidApex) && lineAt(frame, kYellow, roofApex))
+        << "screenshot: " << saveArtifact(frame, "animation-single-object-others");
+
+    ASSERT_TRUE(app.pickMenu("Animation", "Stop animation")) << app.error();
+    EXPECT_TRUE(settles(app, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-stopped");
+}
+
+// Reset stops whichever animation runs and brings back the start scene, which then stays.
+// Start-up leaves the depth test on for the very first frame only, so there the z axis stays
+// in front of the cube's hidden vertical edge it runs along (about 90 pixels); every later
+// frame of the start scene draws that edge over the axis.
+constexpr int kResetPixelTolerance = 100;
+
+TEST_F(Animation, ResetStopsTheAnimationAndShowsTheStartScene)
+{
+    struct Case {
+        const char* name;
+        const char* shading;  // chosen before the animation; null for none
+        const char* animation;
+    };
+    const Case cases[] = {
+        {"spinning cube", nullptr, "Single object"},
+        {"orbiting models", nullptr, "Multiple objects"},
+        {"textured solar system", "Texture", "Simple solar system"},
+    };
+
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    Image first;
+    ASSERT_TRUE(app.waitForScreen(startScene, kDefaultTimeout, &first)) << app.error();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shading != nullptr) {
+            ASSERT_TRUE(app.pickMenu("Shading", c.shading)) << app.error();
+        }
+        ASSERT_TRUE(app.pickMenu("Animation", c.animation)) << app.error();
+        Image frame;
+        ASSERT_TRUE(keepsChanging(app, 2, &frame))
+            << app.error()
+            << "\n  screenshot: " << saveArtifact(frame, std::string("animation-running-") + c.name);
+
+        ASSERT_TRUE(app.pickMenu("Reset")) << app.error();
+        const auto firstFrame = [&first](const Image& img) {
+            return img.countDifferent(first, kColourTolerance) <= kResetPixelTolerance;
+        };
+        EXPECT_TRUE(app.waitForScreen(firstFrame, kDefaultTimeout, &frame))
+            << app.error() << "\n  " << frame.countDifferent(first, kColourTolerance)
+            << " pixels differ from the first frame\n  screenshot: "
+            << saveArtifact(frame, std::string("animation-reset-") + c.name);
+        EXPECT_TRUE(settles(app, &frame))
+            << app.error()
+            << "\n  screenshot: " << saveArtifact(frame, std::string("animation-after-reset-") + c.name);
+    }
+}
+
+}  // namespace
+}  // namespace e2e
