@@ -828,4 +828,10 @@ std::string E2ETest::saveArtifact(const Image& image, const std::string& name)
     return image.savePng(path) ? path : "(could not save " + path + ")";
 }
 
+bool lineAt(const Image& img, Rgb colour, const double p[3], const ViewCamera& camera, int radius)
+{
+    const std::optional<WindowPoint> w = project(camera, p);
+    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), radius);
+}
+
 }  // namespace e2e

@@ -87,6 +87,25 @@ struct WindowPoint {
 std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], int width = 800,
                                    int height = 800);
 
+// The pure colours the viewer draws with.
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kMagenta{255, 0, 255};
+constexpr Rgb kCyan{0, 255, 255};
+
+// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
+constexpr int kColourTolerance = 3;
+// A rasterised line or a 3-pixel dot lies within a pixel or two of its ideal position.
+constexpr int kLineRadius = 2;
+
+// Whether a pixel of the colour lies within radius of where the world point p is drawn.
+bool lineAt(const Image& img, Rgb colour, const double p[3], const ViewCamera& camera = {},
+            int radius = kLineRadius);
+
 // The popup menu tree as the viewer builds it: main entries in order ("Reset", the nine
 // submenus, "Quit"); a submenu lists its entry texts, a plain entry lists none.
 struct MenuEntry {

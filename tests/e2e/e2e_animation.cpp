@@ -12,24 +12,11 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kWhite{255, 255, 255};
-
-// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColourTolerance = 3;
-constexpr int kLineRadius = 2;
-
 constexpr double kScale = 0.8;
 
 // Frames drawn from the same state are identical; a moving scene changes many pixels from
 // one screenshot to the next.
 constexpr int kChangedPixels = 50;
-
-bool lineAt(const Image& img, Rgb colour, const double p[3])
-{
-    const std::optional<WindowPoint> w = project(ViewCamera{}, p);
-    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), kLineRadius);
-}
 
 // The cube's corners, the pyramid's apex and the house's roof apex where the start scene
 // draws them.

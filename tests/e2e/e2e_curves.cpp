@@ -15,18 +15,6 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kCyan{0, 255, 255};
-
-// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColourTolerance = 3;
-// A rasterised line or a 3-pixel dot lies within a pixel or two of its ideal position.
-constexpr int kLineRadius = 2;
-
 constexpr int kCentre = 400;
 
 const std::string kLimitMessage = "Reach to the max control points \n";

@@ -19,26 +19,11 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kYellow{255, 255, 0};
-
-// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColourTolerance = 3;
-// A rasterised line lies within a pixel or two of its ideal position.
-constexpr int kLineRadius = 2;
-
 constexpr double kScale = 0.8;
 
 // Where drags start: low in the window, clear of the menu's anchor.
 constexpr int kPressX = 400;
 constexpr int kPressY = 700;
-
-bool lineAt(const Image& img, Rgb colour, const double p[3], const ViewCamera& camera = {},
-            int radius = kLineRadius)
-{
-    const std::optional<WindowPoint> w = project(camera, p);
-    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), radius);
-}
 
 // n positions stepping by step from the press point; every one is a motion event.
 std::vector<int> steps(int n, int step)

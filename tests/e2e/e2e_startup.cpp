@@ -12,17 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-
-// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColourTolerance = 3;
-// A rasterised line lies within a pixel or two of its ideal position.
-constexpr int kLineRadius = 2;
-
 const char* const kTextureFiles[] = {"mandrill.bmp", "sun.bmp",  "earth.bmp",
                                      "moon.bmp",     "draw.bmp", "icecream.bmp"};
 
@@ -42,16 +31,10 @@ const AxisSample kAxisSamples[] = {
     {"z axis, positive side", kBlue, {0.0, 0.0, 2.5}},  {"z axis, negative side", kBlue, {0.0, 0.0, -0.5}},
 };
 
-bool colourAt(const Image& img, Rgb colour, const double p[3], int radius = kLineRadius)
-{
-    const std::optional<WindowPoint> w = project(ViewCamera{}, p);
-    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), radius);
-}
-
 bool axesVisible(const Image& img)
 {
     for (const AxisSample& s : kAxisSamples)
-        if (!colourAt(img, s.colour, s.point))
+        if (!lineAt(img, s.colour, s.point))
             return false;
     return true;
 }
@@ -63,8 +46,7 @@ void expectFirstFrame(const Image& img)
     ASSERT_EQ(img.height, 800);
     for (const AxisSample& s : kAxisSamples) {
         SCOPED_TRACE(s.name);
-        EXPECT_TRUE(colourAt(img, s.colour, s.point))
-            << "expected " << s.colour << " near the projected point";
+        EXPECT_TRUE(lineAt(img, s.colour, s.point)) << "expected " << s.colour << " near the projected point";
     }
     // The background is black: the corners, and most of the window.
     const std::pair<int, int> corners[] = {{0, 0}, {799, 0}, {0, 799}, {799, 799}};
@@ -168,7 +150,7 @@ TEST_F(Startup, LeftDragRightAfterStartScalesTheCube)
 
     Image frame;
     const auto startCube = [&](const Image& img) {
-        return colourAt(img, kWhite, cornerAtStart) && !colourAt(img, kWhite, cornerAfterTenSteps);
+        return lineAt(img, kWhite, cornerAtStart) && !lineAt(img, kWhite, cornerAfterTenSteps);
     };
     ASSERT_TRUE(app.waitForScreen(startCube, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "startup-cube-before-drag");
@@ -177,7 +159,7 @@ TEST_F(Startup, LeftDragRightAfterStartScalesTheCube)
     ASSERT_TRUE(app.drag(700, 700, {690, 680, 670, 660, 650, 640, 630, 620, 610, 600})) << app.error();
 
     const auto grownCube = [&](const Image& img) {
-        return colourAt(img, kWhite, cornerAfterTenSteps) && !colourAt(img, kWhite, cornerAtStart, 1);
+        return lineAt(img, kWhite, cornerAfterTenSteps) && !lineAt(img, kWhite, cornerAtStart, {}, 1);
     };
     EXPECT_TRUE(app.waitForScreen(grownCube, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "startup-cube-after-drag");

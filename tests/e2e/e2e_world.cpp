@@ -14,19 +14,6 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kMagenta{255, 0, 255};
-constexpr Rgb kCyan{0, 255, 255};
-
-// Colours read back exactly under Xvfb; a few levels allow for the float-to-byte rounding.
-constexpr int kColourTolerance = 3;
-// A rasterised line lies within a pixel or two of its ideal position.
-constexpr int kLineRadius = 2;
 // Half-size of the square probed inside a filled face, well clear of its edges.
 constexpr int kFacePatch = 2;
 
@@ -46,13 +33,6 @@ std::string describe(const double p[3])
 }
 
 std::optional<WindowPoint> onScreen(const double p[3]) { return project(ViewCamera{}, p); }
-
-// Whether a line of the colour passes within radius of the projected point.
-bool lineAt(const Image& img, Rgb colour, const double p[3], int radius = kLineRadius)
-{
-    const std::optional<WindowPoint> w = onScreen(p);
-    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), radius);
-}
 
 // Whether the whole square of half-size half around the projected point has the colour.
 bool squareAt(const Image& img, Rgb colour, const double p[3], int half = kFacePatch)
