@@ -12,6 +12,7 @@ packages=(
     libglu1-mesa-dev
     libgl-dev
     libglew-dev
+    libx11-dev
     libgtest-dev
     xvfb
     xauth
