@@ -194,6 +194,24 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // A header with these raw width and height fields is refused: 0, and the
+    // pixmap keeps its previous image.
+    void expectHeaderRefused(std::uint32_t width, std::uint32_t height) const
+    {
+        Header h;
+        h.width = width;
+        h.height = height;
+        h.sizesFromDimensions = false;
+        const std::string file = writeFixture("refused.bmp", concat(headerBytes(h), pixelRows(2, 2)));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 3);
+        const Snapshot before(pm);
+        StdoutCapture quiet;
+        const int result = pm.readBMPFile(file);
+        EXPECT_EQ(result, 0);
+        before.expectUnchanged(pm);
+    }
+
     fs::path dir;
 };
 
@@ -397,18 +415,7 @@ TEST_F(BmpTest, NegativeDimensionsAreRefused)
                           {"most negative height", 1, INT32_MIN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Header h;
-        h.width = static_cast<std::uint32_t>(c.width);
-        h.height = static_cast<std::uint32_t>(c.height);
-        h.sizesFromDimensions = false;
-        const std::string file = writeFixture("negative.bmp", concat(headerBytes(h), pixelRows(2, 2)));
-        RGBpixmap pm;
-        fillPattern(pm, 2, 3);
-        const Snapshot before(pm);
-        StdoutCapture quiet;
-        const int result = pm.readBMPFile(file);
-        EXPECT_EQ(result, 0);
-        before.expectUnchanged(pm);
+        expectHeaderRefused(static_cast<std::uint32_t>(c.width), static_cast<std::uint32_t>(c.height));
     }
 }
 
@@ -427,18 +434,7 @@ TEST_F(BmpTest, HugeDimensionsAreRefused)
                           {"product overflows 32 bits", 65536, 65537}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Header h;
-        h.width = c.width;
-        h.height = c.height;
-        h.sizesFromDimensions = false;
-        const std::string file = writeFixture("huge.bmp", concat(headerBytes(h), pixelRows(2, 2)));
-        RGBpixmap pm;
-        fillPattern(pm, 2, 3);
-        const Snapshot before(pm);
-        StdoutCapture quiet;
-        const int result = pm.readBMPFile(file);
-        EXPECT_EQ(result, 0);
-        before.expectUnchanged(pm);
+        expectHeaderRefused(c.width, c.height);
     }
 }
 
