@@ -97,6 +97,12 @@ void drawWCSAxes()
 
 void display()
 {
+    drawFrame();
+    glutSwapBuffers();
+}
+
+void drawFrame()
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (displayOption) {
     case 0:
@@ -127,7 +133,6 @@ void display()
         break;
     }
     glFlush();
-    glutSwapBuffers();
 }
 
 void reshape(int w, int h)

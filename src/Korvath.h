@@ -46,6 +46,9 @@ extern const char* const kTexturePaths[kTextureCount];
 
 void init();
 void display();
+// The frame display() shows, drawn into the back buffer and not swapped, so
+// that it can be read back.
+void drawFrame();
 void drawWCSAxes();
 void reshape(int w, int h);
 void mouseActionFcn(int button, int state, int x, int y);

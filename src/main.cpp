@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "Gallery.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -29,9 +31,22 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
+    // The gallery's option is the program's own; freeglut gets the rest.
+    const GalleryOption gallery = takeGalleryOption(argc, argv);
+    if (!gallery.error.empty()) {
+        std::fprintf(stderr, "korvath: %s\n", gallery.error.c_str());
+        return 2;
+    }
+
     if (!displayNamed(argc, argv)) {
         std::fprintf(stderr, "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
                              "or use scripts/run.sh, which starts a virtual display.\n");
+        return 1;
+    }
+
+    std::string galleryError;
+    if (gallery.requested && !prepareGalleryDir(gallery.dir, &galleryError)) {
+        std::fprintf(stderr, "korvath: %s\n", galleryError.c_str());
         return 1;
     }
 
@@ -43,6 +58,9 @@ int main(int argc, char** argv)
 
     menu();
     init();
+
+    if (gallery.requested)
+        return runGallery(gallery.dir);
 
     glutDisplayFunc(display);
     glutMotionFunc(mouseMotionFcn);

@@ -1,0 +1,596 @@
+#include "Gallery.h"
+
+#include <GL/freeglut.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "Korvath.h"
+#include "Menu.h"
+
+const char* const kGalleryShadingNames[kGalleryShadingCount] = {"wire",   "constant", "flat",
+                                                                "smooth", "texture",  "phong"};
+const char* const kGalleryCullingNames[kGalleryCullingCount] = {"none", "own", "opengl"};
+const char* const kGalleryContactSheetFile = "contact-sheet.png";
+const char* const kGalleryIndexFile = "index.html";
+
+namespace {
+
+// The Shading and Culling entries behind the names above, in the same order.
+struct Entry {
+    int value;
+    const char* text;
+};
+constexpr Entry kShadingEntries[kGalleryShadingCount] = {
+    {1, "No shading"}, {2, "My constant shading"}, {3, "OpenGL flat shading"}, {4, "OpenGL smooth shading"},
+    {5, "Texture"},    {6, "GLSL Phong shading"},
+};
+constexpr Entry kCullingEntries[kGalleryCullingCount] = {
+    {1, "No culling"},
+    {2, "My back-face"},
+    {3, "OpenGL back-face & depth buffer"},
+};
+
+// Five control points, clicked bottom to top, that sweep into a vase: window
+// pixels, 800 x 800 window, centre (400, 400).
+struct Click {
+    int x;
+    int y;
+};
+constexpr Click kControlPointClicks[] = {{460, 600}, {580, 520}, {440, 400}, {460, 280}, {540, 200}};
+
+GalleryStep menuStep(void (*handler)(int), int value, const char* submenu, const char* entry)
+{
+    GalleryStep s;
+    s.kind = GalleryStep::Kind::Menu;
+    s.handler = handler;
+    s.value = value;
+    s.submenu = submenu;
+    s.entry = entry;
+    return s;
+}
+
+GalleryStep resetStep() { return menuStep(mainMenu, 1, nullptr, "Reset"); }
+
+GalleryStep shadingStep(int shading)
+{
+    return menuStep(shadeMenu, kShadingEntries[shading].value, "Shading", kShadingEntries[shading].text);
+}
+
+GalleryStep cullingStep(int culling)
+{
+    return menuStep(cullMenu, kCullingEntries[culling].value, "Culling", kCullingEntries[culling].text);
+}
+
+GalleryStep lightStep(bool on)
+{
+    return on ? menuStep(lightMenu, 8, "Lighting", "Turn on light")
+              : menuStep(lightMenu, 9, "Lighting", "Turn off light");
+}
+
+GalleryStep curveStep(int value, const char* entry)
+{
+    return menuStep(curveSurfaceMenu, value, "Curve & Surface", entry);
+}
+
+// Get control points, then the five clicks.
+void addControlPoints(std::vector<GalleryStep>& steps)
+{
+    steps.push_back(curveStep(1, "Get control points"));
+    for (const Click& c : kControlPointClicks) {
+        GalleryStep s;
+        s.kind = GalleryStep::Kind::LeftClick;
+        s.x = c.x;
+        s.y = c.y;
+        steps.push_back(s);
+    }
+}
+
+std::string lightSuffix(bool on) { return on ? "light-on" : "light-off"; }
+
+std::string htmlEscape(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string errnoText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
+
+// Writes through `fill` into a temporary file beside `path`, then renames it
+// into place; on any failure the temporary file is removed.
+bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error)
+{
+    const std::filesystem::path target(path);
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    errno = 0;
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        *error = "cannot write " + path + ": " + errnoText(errno);
+        return false;
+    }
+    std::FILE* f = fdopen(fd, "wb");
+    if (f == nullptr) {
+        *error = "cannot write " + path + ": " + errnoText(errno);
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    errno = 0;
+    const bool filled = fill(f) && std::fflush(f) == 0 && std::ferror(f) == 0;
+    const int fillErr = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!filled || !closed) {
+        *error = "cannot write " + path + ": " + errnoText(filled ? errno : fillErr);
+        unlink(tmp.c_str());
+        return false;
+    }
+    // Images are 644 like any file the user writes; mkstemp made it 600.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(tmp.c_str(), 0666 & ~mask);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + path + ": " + errnoText(errno);
+        unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// libpng reports errors by longjmp, so this frame holds only plain values.
+bool encodePng(std::FILE* f, int width, int height, png_bytepp rows)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The frame just drawn, from the back buffer: the front buffer of a window
+// may read back empty, and the frame is read before it is shown.
+RgbImage readBackBuffer(int width, int height)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
+    std::vector<std::uint8_t> bottomUp(image.pixels.size());
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPopClientAttrib();
+    // GL's rows run bottom to top.
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)),
+                    row, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    return image;
+}
+
+std::string joinPath(const std::string& dir, const std::string& file)
+{
+    return (std::filesystem::path(dir) / file).string();
+}
+
+}  // namespace
+
+GalleryOption takeGalleryOption(int& argc, char** argv)
+{
+    GalleryOption option;
+    int i = 1;
+    while (i < argc) {
+        if (std::strcmp(argv[i], "--gallery") != 0) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            option.error = "--gallery needs a directory: korvath --gallery DIR";
+            return option;
+        }
+        if (option.requested) {
+            option.error = "--gallery is given more than once";
+            return option;
+        }
+        option.requested = true;
+        option.dir = argv[i + 1];
+        // The rest moves down over the two arguments, the terminating null included.
+        for (int j = i; j + 2 <= argc; ++j)
+            argv[j] = argv[j + 2];
+        argc -= 2;
+    }
+    return option;
+}
+
+std::vector<GalleryState> galleryStates()
+{
+    std::vector<GalleryState> states;
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+        for (const bool light : {false, true})
+            for (int culling = 0; culling < kGalleryCullingCount; ++culling) {
+                GalleryState s;
+                s.file = std::string("world-") + kGalleryShadingNames[shading] + "-" +
+                         kGalleryCullingNames[culling] + "-" + lightSuffix(light) + ".png";
+                s.scene = GalleryScene::World;
+                s.shading = shading;
+                s.culling = culling;
+                s.light = light ? 1 : 0;
+                s.steps = {resetStep(), cullingStep(culling), lightStep(light), shadingStep(shading)};
+                states.push_back(s);
+            }
+
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading) {
+        GalleryState s;
+        s.file = std::string("solar-") + kGalleryShadingNames[shading] + ".png";
+        s.scene = GalleryScene::Solar;
+        s.shading = shading;
+        GalleryStep run;
+        run.kind = GalleryStep::Kind::SolarSteps;
+        run.count = kGallerySolarSteps;
+        s.steps = {resetStep(), shadingStep(shading),
+                   menuStep(animateMenu, 3, "Animation", "Simple solar system"), run,
+                   menuStep(animateMenu, 4, "Animation", "Stop animation")};
+        states.push_back(s);
+    }
+
+    for (const bool light : {false, true})
+        for (int shading = 0; shading < kGalleryShadingCount; ++shading) {
+            GalleryState s;
+            s.file =
+                std::string("surface-") + kGalleryShadingNames[shading] + "-" + lightSuffix(light) + ".png";
+            s.scene = GalleryScene::Surface;
+            s.shading = shading;
+            s.light = light ? 1 : 0;
+            s.steps = {resetStep()};
+            addControlPoints(s.steps);
+            s.steps.push_back(curveStep(3, "Bezier curve rotation surface"));
+            s.steps.push_back(lightStep(light));
+            s.steps.push_back(shadingStep(shading));
+            states.push_back(s);
+        }
+
+    GalleryState points;
+    points.file = "control-points.png";
+    points.scene = GalleryScene::ControlPoints;
+    points.steps = {resetStep()};
+    addControlPoints(points.steps);
+    states.push_back(points);
+
+    GalleryState curve = points;
+    curve.file = "curve.png";
+    curve.scene = GalleryScene::Curve;
+    curve.steps.push_back(curveStep(2, "Bezier curve"));
+    states.push_back(curve);
+    return states;
+}
+
+std::string galleryLabel(const GalleryState& state)
+{
+    std::string label;
+    int clicks = 0;
+    const auto add = [&label](const std::string& part) {
+        if (!label.empty())
+            label += ", ";
+        label += part;
+    };
+    const auto flushClicks = [&clicks, &add]() {
+        if (clicks > 0)
+            add(std::to_string(clicks) + (clicks == 1 ? " left click" : " left clicks"));
+        clicks = 0;
+    };
+    for (const GalleryStep& s : state.steps) {
+        if (s.kind == GalleryStep::Kind::LeftClick) {
+            ++clicks;
+            continue;
+        }
+        flushClicks();
+        if (s.kind == GalleryStep::Kind::SolarSteps)
+            add(std::to_string(s.count) + " animation steps");
+        else if (s.submenu == nullptr)
+            add(s.entry);
+        else
+            add(std::string(s.submenu) + " > " + s.entry);
+    }
+    flushClicks();
+    return label;
+}
+
+long countDifferentPixels(const RgbImage& a, const RgbImage& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(static_cast<long>(a.width) * a.height, static_cast<long>(b.width) * b.height);
+    long count = 0;
+    for (size_t i = 0; i + 2 < a.pixels.size(); i += 3)
+        if (a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
+            a.pixels[i + 2] != b.pixels[i + 2])
+            ++count;
+    return count;
+}
+
+RgbImage shrinkImage(const RgbImage& image, int shrink)
+{
+    RgbImage out;
+    if (shrink < 1 || image.width < shrink || image.height < shrink)
+        return out;
+    out.width = image.width / shrink;
+    out.height = image.height / shrink;
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3);
+    const int area = shrink * shrink;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < shrink; ++dy)
+                    for (int dx = 0; dx < shrink; ++dx)
+                        sum += image.pixels[(static_cast<size_t>(y * shrink + dy) * image.width + x * shrink +
+                                             dx) *
+                                                3 +
+                                            c];
+                // Rounded to the nearest level.
+                out.pixels[(static_cast<size_t>(y) * out.width + x) * 3 + c] =
+                    static_cast<std::uint8_t>((sum + area / 2) / area);
+            }
+    return out;
+}
+
+RgbImage composeContactSheet(const std::vector<RgbImage>& tiles, int columns)
+{
+    RgbImage sheet;
+    if (tiles.empty() || columns < 1)
+        return sheet;
+    int cellW = 0;
+    int cellH = 0;
+    for (const RgbImage& t : tiles) {
+        cellW = std::max(cellW, t.width);
+        cellH = std::max(cellH, t.height);
+    }
+    const int count = static_cast<int>(tiles.size());
+    const int rows = (count + columns - 1) / columns;
+    const int usedColumns = std::min(columns, count);
+    sheet.width = usedColumns * cellW + (usedColumns + 1) * kContactSheetGap;
+    sheet.height = rows * cellH + (rows + 1) * kContactSheetGap;
+    // Grey, so that the black backgrounds of neighbouring frames stay apart.
+    constexpr std::uint8_t kGrey = 96;
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height) * 3, kGrey);
+    for (int i = 0; i < count; ++i) {
+        const RgbImage& t = tiles[static_cast<size_t>(i)];
+        const int left = kContactSheetGap + (i % columns) * (cellW + kContactSheetGap);
+        const int top = kContactSheetGap + (i / columns) * (cellH + kContactSheetGap);
+        for (int y = 0; y < t.height; ++y)
+            std::copy_n(t.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * t.width * 3),
+                        static_cast<size_t>(t.width) * 3,
+                        sheet.pixels.begin() + static_cast<std::ptrdiff_t>(
+                                                   (static_cast<size_t>(top + y) * sheet.width + left) * 3));
+    }
+    return sheet;
+}
+
+std::string galleryIndexHtml(const std::vector<GalleryState>& states,
+                             const std::vector<GalleryComparison>& comparisons)
+{
+    const auto find = [&states](GalleryScene scene, int shading, int culling,
+                                int light) -> const GalleryState* {
+        for (const GalleryState& s : states)
+            if (s.scene == scene && s.shading == shading && s.culling == culling && s.light == light)
+                return &s;
+        return nullptr;
+    };
+    const auto figure = [](const GalleryState* s) {
+        if (s == nullptr)
+            return std::string("<td></td>");
+        const std::string file = htmlEscape(s->file);
+        const std::string label = htmlEscape(galleryLabel(*s));
+        return "<td><figure><a href=\"" + file + "\"><img src=\"" + file +
+               "\" width=\"240\" height=\"240\" alt=\"" + label + "\"></a><figcaption>" + label +
+               "<br><code>" + file + "</code></figcaption></figure></td>";
+    };
+
+    std::string html;
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<title>Korvath (Dunmere) gallery</title>\n";
+    html += "<style>\nbody { font-family: sans-serif; background: #202020; color: #e0e0e0; }\n"
+            "a { color: #9cf; }\ntable { border-collapse: collapse; }\n"
+            "td, th { vertical-align: top; padding: 4px; }\nfigure { margin: 0; width: 240px; }\n"
+            "figcaption { font-size: small; }\n.diff { font-weight: bold; }\n</style>\n";
+    html += "</head>\n<body>\n<h1>Korvath (Dunmere) gallery</h1>\n";
+    html +=
+        "<p>Each image was rendered by <code>korvath --gallery</code> from a fresh start: Reset, then the "
+        "menu commands under it, through the program's own menu handlers. All images on one page: <a "
+        "href=\"" +
+        std::string(kGalleryContactSheetFile) + "\">" + kGalleryContactSheetFile + "</a>.</p>\n";
+
+    html += "<h2>The world</h2>\n";
+    html += "<p>For each shading the three culling methods side by side, and the number of pixels in which "
+            "&ldquo;My back-face&rdquo; and &ldquo;OpenGL back-face &amp; depth buffer&rdquo; differ.</p>\n";
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading) {
+        html +=
+            "<h3>Shading &gt; " + htmlEscape(kShadingEntries[shading].text) + "</h3>\n<table>\n<tr><th></th>";
+        for (const Entry& e : kCullingEntries)
+            html += "<th>Culling &gt; " + htmlEscape(e.text) + "</th>";
+        html += "<th>My back-face vs OpenGL</th></tr>\n";
+        for (const int light : {0, 1}) {
+            html += std::string("<tr><th>Lighting &gt; ") + (light ? "Turn on light" : "Turn off light") +
+                    "</th>";
+            for (int culling = 0; culling < kGalleryCullingCount; ++culling)
+                html += figure(find(GalleryScene::World, shading, culling, light));
+            html += "<td class=\"diff\">";
+            for (const GalleryComparison& c : comparisons)
+                if (c.shading == shading && c.light == (light == 1))
+                    html += std::to_string(c.differingPixels) +
+                            (c.differingPixels == 1 ? " pixel" : " pixels") + " differ";
+            html += "</td></tr>\n";
+        }
+        html += "</table>\n";
+    }
+
+    html += "<h2>Simple solar system</h2>\n<table>\n<tr>";
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+        html += figure(find(GalleryScene::Solar, shading, -1, -1));
+    html += "</tr>\n</table>\n";
+
+    html += "<h2>Curve &amp; Surface</h2>\n<table>\n<tr>";
+    html += figure(find(GalleryScene::ControlPoints, -1, -1, -1));
+    html += figure(find(GalleryScene::Curve, -1, -1, -1));
+    html += "</tr>\n</table>\n";
+    html += "<h3>Bezier curve rotation surface</h3>\n<table>\n";
+    for (const int light : {0, 1}) {
+        html += "<tr>";
+        for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+            html += figure(find(GalleryScene::Surface, shading, -1, light));
+        html += "</tr>\n";
+    }
+    html += "</table>\n</body>\n</html>\n";
+    return html;
+}
+
+bool prepareGalleryDir(const std::string& dir, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        *error = "cannot create the gallery directory " + dir + ": " + ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        *error = "the gallery directory " + dir + " is not a directory";
+        return false;
+    }
+    // A directory that exists may still refuse new files; find out before rendering.
+    std::string probe = joinPath(dir, ".korvath-gallery.XXXXXX");
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        *error = "cannot write in the gallery directory " + dir + ": " + errnoText(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return writeThrough(
+        path,
+        [&bytes](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); },
+        error);
+}
+
+bool writePng(const std::string& path, const RgbImage& image, std::string* error)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3) {
+        *error = "cannot write " + path + ": the image is empty";
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(
+            image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width) * 3);
+    return writeThrough(
+        path, [&](std::FILE* f) { return encodePng(f, image.width, image.height, rows.data()); }, error);
+}
+
+int runGallery(const std::string& dir)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    std::vector<RgbImage> thumbnails;
+    std::vector<GalleryComparison> comparisons;
+    // The "My back-face" frame of the shading and light being rendered, compared
+    // with OpenGL culling's frame, which follows it.
+    RgbImage ownFrame;
+    int solarStepsTaken = 0;
+    std::string error;
+
+    for (const GalleryState& state : states) {
+        for (const GalleryStep& step : state.steps) {
+            switch (step.kind) {
+            case GalleryStep::Kind::Menu:
+                step.handler(step.value);
+                // The main loop redraws after every pick; a later command (the
+                // fixed lighting set-up) may depend on what that frame left.
+                drawFrame();
+                break;
+            case GalleryStep::Kind::LeftClick:
+                mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, step.x, step.y);
+                mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, step.x, step.y);
+                break;
+            case GalleryStep::Kind::SolarSteps:
+                // The steps of the installed animation, as its idle calls would take them.
+                while (solarStepsTaken < step.count && currentIdleCallback != nullptr) {
+                    currentIdleCallback();
+                    ++solarStepsTaken;
+                }
+                break;
+            }
+        }
+        drawFrame();
+        RgbImage frame = readBackBuffer(winWidth, winHeight);
+        // Shown in the window too, so that a watching user sees the gallery go by.
+        glutSwapBuffers();
+
+        if (!writePng(joinPath(dir, state.file), frame, &error)) {
+            std::fprintf(stderr, "korvath: %s\n", error.c_str());
+            return 1;
+        }
+        if (state.scene == GalleryScene::World && state.culling == 1)
+            ownFrame = frame;
+        if (state.scene == GalleryScene::World && state.culling == 2)
+            comparisons.push_back({state.shading, state.light == 1, countDifferentPixels(ownFrame, frame)});
+        thumbnails.push_back(shrinkImage(frame, kContactSheetShrink));
+    }
+
+    if (!writePng(joinPath(dir, kGalleryContactSheetFile),
+                  composeContactSheet(thumbnails, kContactSheetColumns), &error) ||
+        !writeFileAtomically(joinPath(dir, kGalleryIndexFile), galleryIndexHtml(states, comparisons),
+                             &error)) {
+        std::fprintf(stderr, "korvath: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("gallery: %zu images, %s and %s written to %s\n", states.size(), kGalleryContactSheetFile,
+                kGalleryIndexFile, dir.c_str());
+    return 0;
+}

@@ -1,0 +1,485 @@
+// The gallery's pure parts: its command-line option, its list of states (run through the real
+// menu handlers without a window), labels, image composition, index page and file writing.
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Gallery.h"
+#include "Korvath.h"
+#include "Menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Command line ------------------------------------------------------------
+
+TEST(GalleryOptionTest, TakesTheOptionAndLeavesFreeglutItsArguments)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool requested;
+        std::string dir;
+        bool error;
+        std::vector<std::string> left;  // what freeglut is handed
+    };
+    const Case cases[] = {
+        {"no option", {"korvath"}, false, "", false, {"korvath"}},
+        {"option alone", {"korvath", "--gallery", "out"}, true, "out", false, {"korvath"}},
+        {"between freeglut arguments",
+         {"korvath", "-display", ":1", "--gallery", "a b/c", "-sync"},
+         true,
+         "a b/c",
+         false,
+         {"korvath", "-display", ":1", "-sync"}},
+        {"no directory", {"korvath", "--gallery"}, false, "", true, {}},
+        {"empty directory", {"korvath", "--gallery", ""}, false, "", true, {}},
+        {"given twice", {"korvath", "--gallery", "a", "--gallery", "b"}, true, "a", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> storage = c.args;
+        std::vector<char*> argv;
+        for (std::string& a : storage)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(storage.size());
+
+        const GalleryOption option = takeGalleryOption(argc, argv.data());
+        EXPECT_EQ(option.error.empty(), !c.error) << option.error;
+        if (c.error)
+            continue;
+        EXPECT_EQ(option.requested, c.requested);
+        EXPECT_EQ(option.dir, c.dir);
+        ASSERT_EQ(argc, static_cast<int>(c.left.size()));
+        for (int i = 0; i < argc; ++i)
+            EXPECT_EQ(argv[static_cast<size_t>(i)], c.left[static_cast<size_t>(i)]) << "argument " << i;
+        EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
+    }
+}
+
+// ---- States ------------------------------------------------------------------
+
+std::set<std::string> expectedFiles()
+{
+    const char* shadings[] = {"wire", "constant", "flat", "smooth", "texture", "phong"};
+    const char* cullings[] = {"none", "own", "opengl"};
+    const char* lights[] = {"on", "off"};
+    std::set<std::string> files = {"control-points.png", "curve.png"};
+    for (const char* s : shadings) {
+        files.insert(std::string("solar-") + s + ".png");
+        for (const char* l : lights) {
+            files.insert(std::string("surface-") + s + "-light-" + l + ".png");
+            for (const char* c : cullings)
+                files.insert(std::string("world-") + s + "-" + c + "-light-" + l + ".png");
+        }
+    }
+    return files;
+}
+
+TEST(GalleryStatesTest, NamesEveryStateOnceWithTheFixedNames)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    std::set<std::string> files;
+    for (const GalleryState& s : states)
+        EXPECT_TRUE(files.insert(s.file).second) << "twice: " << s.file;
+    EXPECT_EQ(states.size(), 56u);
+    EXPECT_EQ(files, expectedFiles());
+}
+
+// Runs the steps as the gallery does, minus the frames, and leaves the animation unrun.
+void applySteps(const GalleryState& state)
+{
+    for (const GalleryStep& step : state.steps) {
+        switch (step.kind) {
+        case GalleryStep::Kind::Menu:
+            step.handler(step.value);
+            break;
+        case GalleryStep::Kind::LeftClick:
+            mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, step.x, step.y);
+            mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, step.x, step.y);
+            break;
+        case GalleryStep::Kind::SolarSteps:
+            EXPECT_EQ(currentIdleCallback, &solar2) << "steps of another animation";
+            EXPECT_EQ(step.count, kGallerySolarSteps);
+            break;
+        }
+    }
+}
+
+// What a file name promises: "world-<shading>-<culling>-light-<on|off>.png" and so on.
+struct Promise {
+    int display = -1;
+    int render = -1;
+    int cull = -1;
+    int light = -1;  // 1 on, 0 off, -1 any
+    bool controlPoints = false;
+};
+
+Promise promiseOf(const std::string& file)
+{
+    const std::map<std::string, int> renderModes = {{"wire", 0},   {"constant", 1}, {"flat", 2},
+                                                    {"smooth", 3}, {"texture", 5},  {"phong", 4}};
+    const std::map<std::string, int> cullModes = {{"none", 0}, {"own", 1}, {"opengl", 4}};
+    std::vector<std::string> parts;
+    std::string stem = file.substr(0, file.size() - 4);
+    for (size_t at = 0;;) {
+        const size_t dash = stem.find('-', at);
+        parts.push_back(stem.substr(at, dash - at));
+        if (dash == std::string::npos)
+            break;
+        at = dash + 1;
+    }
+    Promise p;
+    if (parts[0] == "world" && parts.size() == 5) {
+        p.display = 0;
+        p.render = renderModes.at(parts[1]);
+        p.cull = cullModes.at(parts[2]);
+        p.light = parts[4] == "on" ? 1 : 0;
+    } else if (parts[0] == "solar" && parts.size() == 2) {
+        p.display = 1;
+        p.render = renderModes.at(parts[1]);
+    } else if (stem == "control-points") {
+        p.display = 2;
+        p.controlPoints = true;
+    } else if (stem == "curve") {
+        p.display = 3;
+        p.controlPoints = true;
+    } else if (parts[0] == "surface" && parts.size() == 4) {
+        p.display = 4;
+        p.render = renderModes.at(parts[1]);
+        p.light = parts[3] == "on" ? 1 : 0;
+        p.controlPoints = true;
+    }
+    return p;
+}
+
+// Each state's menu commands, through the real handlers, bring the program to the modes its
+// file name promises, whatever state the previous one left.
+TEST(GalleryStatesTest, CommandsReachTheStateTheFileNames)
+{
+    for (const GalleryState& s : galleryStates()) {
+        SCOPED_TRACE(s.file);
+        ASSERT_FALSE(s.steps.empty());
+        EXPECT_EQ(s.steps.front().handler, &mainMenu);
+        EXPECT_EQ(s.steps.front().value, 1) << "a state starts with Reset";
+
+        applySteps(s);
+        const Promise p = promiseOf(s.file);
+        ASSERT_NE(p.display, -1) << "a name of no known pattern";
+        EXPECT_EQ(displayOption, p.display);
+        EXPECT_EQ(currentIdleCallback, nullptr) << "an animation still runs";
+        if (p.render >= 0) {
+            EXPECT_EQ(renderMode, p.render);
+        }
+        if (p.cull >= 0) {
+            EXPECT_EQ(cullMode, p.cull);
+        }
+        if (p.light >= 0) {
+            EXPECT_EQ(myLight.on, p.light == 1);
+        }
+        EXPECT_EQ(myBezier.nCtrlPts, p.controlPoints ? 5 : 0);
+        if (p.display == 4) {
+            EXPECT_EQ(selectObj, &myRBM) << "the surface is not the one swept";
+        }
+    }
+    mainMenu(1);
+}
+
+TEST(GalleryStatesTest, LabelsNameTheMenuEntries)
+{
+    struct Case {
+        const char* file;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"world-flat-own-light-on.png",
+         "Reset, Culling > My back-face, Lighting > Turn on light, Shading > OpenGL flat shading"},
+        {"world-phong-opengl-light-off.png", "Reset, Culling > OpenGL back-face & depth buffer, Lighting > "
+                                             "Turn off light, Shading > GLSL Phong shading"},
+        {"solar-texture.png",
+         "Reset, Shading > Texture, Animation > Simple solar system, 900 animation steps, "
+         "Animation > Stop animation"},
+        {"curve.png",
+         "Reset, Curve & Surface > Get control points, 5 left clicks, Curve & Surface > Bezier curve"},
+        {"surface-constant-light-on.png", "Reset, Curve & Surface > Get control points, 5 left clicks, Curve "
+                                          "& Surface > Bezier curve rotation "
+                                          "surface, Lighting > Turn on light, Shading > My constant shading"},
+    };
+    const std::vector<GalleryState> states = galleryStates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        bool found = false;
+        for (const GalleryState& s : states)
+            if (s.file == c.file) {
+                found = true;
+                EXPECT_EQ(galleryLabel(s), c.label);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+// ---- Images ------------------------------------------------------------------
+
+RgbImage filled(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    RgbImage img;
+    img.width = width;
+    img.height = height;
+    for (int i = 0; i < width * height; ++i)
+        img.pixels.insert(img.pixels.end(), {r, g, b});
+    return img;
+}
+
+void setPixel(RgbImage& img, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const size_t i = (static_cast<size_t>(y) * img.width + x) * 3;
+    img.pixels[i] = r;
+    img.pixels[i + 1] = g;
+    img.pixels[i + 2] = b;
+}
+
+std::vector<std::uint8_t> pixelAt(const RgbImage& img, int x, int y)
+{
+    const size_t i = (static_cast<size_t>(y) * img.width + x) * 3;
+    return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+}
+
+TEST(GalleryImageTest, ShrinkAveragesBlocksAndDropsPartialOnes)
+{
+    // 5 x 3 at a factor of 2: blocks (0..1, 0..1) and (2..3, 0..1); column 4 and row 2 dropped.
+    RgbImage img = filled(5, 3, 0, 0, 0);
+    setPixel(img, 0, 0, 255, 10, 0);
+    setPixel(img, 1, 1, 255, 11, 0);
+    setPixel(img, 2, 0, 0, 0, 3);  // 3 / 4 rounds to 1
+    setPixel(img, 4, 0, 200, 200, 200);
+    setPixel(img, 0, 2, 200, 200, 200);
+
+    const RgbImage small = shrinkImage(img, 2);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(pixelAt(small, 0, 0), (std::vector<std::uint8_t>{128, 5, 0}));
+    EXPECT_EQ(pixelAt(small, 1, 0), (std::vector<std::uint8_t>{0, 0, 1}));
+}
+
+TEST(GalleryImageTest, ContactSheetTilesInOrderWithGaps)
+{
+    std::vector<RgbImage> tiles;
+    for (int i = 0; i < 7; ++i)
+        tiles.push_back(filled(3, 2, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0));
+    tiles[6] = filled(2, 1, 77, 0, 0);  // a smaller tile keeps the cell size
+
+    const RgbImage sheet = composeContactSheet(tiles, 3);
+    const int g = kContactSheetGap;
+    ASSERT_EQ(sheet.width, 3 * 3 + 4 * g);
+    ASSERT_EQ(sheet.height, 3 * 2 + 4 * g);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("tile " + std::to_string(i));
+        const int left = g + (i % 3) * (3 + g);
+        const int top = g + (i / 3) * (2 + g);
+        EXPECT_EQ(pixelAt(sheet, left, top)[0], 10 * (i + 1));
+        EXPECT_EQ(pixelAt(sheet, left + 2, top + 1)[0], 10 * (i + 1));
+        EXPECT_NE(pixelAt(sheet, left - 1, top)[0], 10 * (i + 1)) << "no gap before the tile";
+        EXPECT_NE(pixelAt(sheet, left + 3, top + 1)[0], 10 * (i + 1)) << "no gap after the tile";
+    }
+    const int top = g + 2 * (2 + g);
+    EXPECT_EQ(pixelAt(sheet, g, top)[0], 77);
+    EXPECT_NE(pixelAt(sheet, g, top + 1)[0], 77) << "the small tile overflows its size";
+    // The two empty cells of the last row stay the gap's colour.
+    EXPECT_EQ(pixelAt(sheet, g + 3 + g, top), pixelAt(sheet, 0, 0));
+    EXPECT_EQ(pixelAt(sheet, sheet.width - g - 1, top + 1), pixelAt(sheet, 0, 0));
+}
+
+TEST(GalleryImageTest, CountsPixelsThatDifferInAnyChannel)
+{
+    const RgbImage a = filled(4, 4, 10, 20, 30);
+    RgbImage b = a;
+    setPixel(b, 0, 0, 11, 20, 30);
+    setPixel(b, 3, 3, 10, 20, 29);
+    setPixel(b, 2, 1, 10, 21, 30);
+    EXPECT_EQ(countDifferentPixels(a, a), 0);
+    EXPECT_EQ(countDifferentPixels(a, b), 3);
+    EXPECT_EQ(countDifferentPixels(a, filled(4, 5, 10, 20, 30)), 20);
+}
+
+// ---- Index page --------------------------------------------------------------
+
+TEST(GalleryHtmlTest, ShowsEveryImageLabelledAndEscaped)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    const std::string html = galleryIndexHtml(states, {});
+    for (const GalleryState& s : states) {
+        SCOPED_TRACE(s.file);
+        const std::string img = "<img src=\"" + s.file + "\"";
+        const size_t at = html.find(img);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(html.find(img, at + 1), std::string::npos) << "shown twice";
+    }
+    EXPECT_NE(html.find("href=\"contact-sheet.png\""), std::string::npos);
+    EXPECT_NE(html.find("Culling &gt; OpenGL back-face &amp; depth buffer"), std::string::npos);
+    EXPECT_NE(html.find("Curve &amp; Surface &gt; Get control points"), std::string::npos);
+    // Every '&' starts an entity: the menu texts' ampersands are escaped.
+    for (size_t i = html.find('&'); i != std::string::npos; i = html.find('&', i + 1)) {
+        const size_t semicolon = html.find(';', i);
+        ASSERT_NE(semicolon, std::string::npos);
+        EXPECT_LE(semicolon - i, 6u) << "bare '&' at " << html.substr(i, 20);
+    }
+}
+
+// For each shading, "My back-face" and OpenGL culling stand side by side in one row, with
+// the number of pixels in which they differ.
+TEST(GalleryHtmlTest, PutsOwnAndOpenGlCullingSideBySideWithTheirDifference)
+{
+    std::vector<GalleryComparison> comparisons;
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+        for (const bool light : {false, true})
+            comparisons.push_back({shading, light, 1000 * shading + (light ? 501 : 7)});
+    const std::string html = galleryIndexHtml(galleryStates(), comparisons);
+
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+        for (const bool light : {false, true}) {
+            const std::string stem = std::string("world-") + kGalleryShadingNames[shading] + "-";
+            const std::string suffix = light ? "-light-on.png" : "-light-off.png";
+            SCOPED_TRACE(stem + suffix);
+            const size_t none = html.find("src=\"" + stem + "none" + suffix);
+            const size_t own = html.find("src=\"" + stem + "own" + suffix);
+            const size_t opengl = html.find("src=\"" + stem + "opengl" + suffix);
+            const size_t count =
+                html.find(std::to_string(1000 * shading + (light ? 501 : 7)) + " pixels differ");
+            ASSERT_NE(count, std::string::npos);
+            EXPECT_LT(none, own);
+            EXPECT_LT(own, opengl);
+            EXPECT_LT(opengl, count);
+            EXPECT_EQ(html.substr(none, count - none).find("<tr"), std::string::npos) << "not in one row";
+        }
+}
+
+// ---- Files -------------------------------------------------------------------
+
+class GalleryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/korvath-gallery-test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::vector<std::string> entries(const fs::path& where) const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(where))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    void makeFile(const fs::path& path, const std::string& text) const { std::ofstream(path) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(GalleryFileTest, PngReadsBackAsWritten)
+{
+    RgbImage img = filled(7, 3, 0, 0, 0);
+    setPixel(img, 0, 0, 255, 0, 0);
+    setPixel(img, 6, 0, 0, 255, 0);
+    setPixel(img, 3, 2, 1, 2, 3);
+    std::string error;
+    ASSERT_TRUE(writePng((dir / "a.png").string(), img, &error)) << error;
+
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, (dir / "a.png").c_str())) << read.message;
+    read.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
+    ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr)) << read.message;
+    EXPECT_EQ(read.width, 7u);
+    EXPECT_EQ(read.height, 3u);
+    EXPECT_EQ(pixels, img.pixels);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"a.png"}) << "a temporary file is left";
+}
+
+TEST_F(GalleryFileTest, FailedWritesReportAndLeaveNothingBehind)
+{
+    makeFile(dir / "plain", "keep");
+    fs::create_directory(dir / "taken.png");
+    const RgbImage img = filled(2, 2, 1, 2, 3);
+    struct Case {
+        const char* name;
+        fs::path path;
+    };
+    const Case cases[] = {
+        {"directory missing", dir / "missing" / "a.png"},
+        {"under a regular file", dir / "plain" / "a.png"},
+        {"a directory holds the name", dir / "taken.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(writePng(c.path.string(), img, &error));
+        EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        std::string htmlError;
+        EXPECT_FALSE(writeFileAtomically(c.path.string(), "<p>", &htmlError));
+        EXPECT_FALSE(htmlError.empty());
+    }
+    std::vector<std::string> left = entries(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"plain", "taken.png"}));
+    EXPECT_TRUE(entries(dir / "taken.png").empty());
+    std::ifstream plain(dir / "plain");
+    std::string text;
+    plain >> text;
+    EXPECT_EQ(text, "keep");
+}
+
+TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
+{
+    makeFile(dir / "plain", "keep");
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"new, with parents", dir / "a" / "b", true},
+        {"existing", dir, true},
+        {"a regular file", dir / "plain", false},
+        {"under a regular file", dir / "plain" / "sub", false},
+        // Not writable even for root.
+        {"in /proc", "/proc/korvath-gallery", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(prepareGalleryDir(c.path.string(), &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_TRUE(fs::is_directory(c.path));
+            EXPECT_TRUE(entries(c.path).empty() || c.path == dir) << "the write probe is left";
+        } else {
+            EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        }
+    }
+    std::vector<std::string> left = entries(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a", "plain"}));
+}
+
+}  // namespace
