@@ -1,0 +1,245 @@
+// The real binary's gallery: `korvath --gallery DIR` writes the fixed set of images, the images
+// of different modes differ, "My back-face" agrees with OpenGL culling for every filled shading,
+// and a bad directory or a missing display is refused with a message.
+
+#include "E2EHarness.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kShadings[] = {"wire", "constant", "flat", "smooth", "texture", "phong"};
+const char* const kFilledShadings[] = {"constant", "flat", "smooth", "texture", "phong"};
+const char* const kCullings[] = {"none", "own", "opengl"};
+const char* const kLights[] = {"on", "off"};
+
+// "My back-face" draws the faces its own test keeps, without the depth buffer; OpenGL culls the
+// same faces by winding and hides by depth. The frames may differ only where rasterisation
+// does: a pixel counts when a channel differs by more than kColourTolerance, and at most
+// 0.1 % of the frame may. One face wrongly kept or culled covers thousands of pixels.
+constexpr int kCullingAgreementPixels = 800 * 800 / 1000;
+// Two modes' frames are different pictures when this many pixels differ beyond the tolerance:
+// fewer than the light marker alone covers, far more than edge noise.
+constexpr int kDifferentPixels = 200;
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::optional<Image> readPng(const fs::path& path)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    Image img;
+    img.width = static_cast<int>(png.width);
+    img.height = static_cast<int>(png.height);
+    img.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr))
+        return std::nullopt;
+    return img;
+}
+
+std::set<std::string> expectedFiles()
+{
+    std::set<std::string> files = {"control-points.png", "curve.png", "contact-sheet.png", "index.html"};
+    for (const char* s : kShadings) {
+        files.insert(std::string("solar-") + s + ".png");
+        for (const char* l : kLights) {
+            files.insert(std::string("surface-") + s + "-light-" + l + ".png");
+            for (const char* c : kCullings)
+                files.insert(std::string("world-") + s + "-" + c + "-light-" + l + ".png");
+        }
+    }
+    return files;
+}
+
+std::string world(const std::string& shading, const std::string& culling, const std::string& light)
+{
+    return "world-" + shading + "-" + culling + "-light-" + light + ".png";
+}
+
+// One gallery run for the whole test program: it renders 56 frames.
+struct GalleryRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::set<std::string> files;
+    std::map<std::string, Image> images;
+};
+
+class Gallery : public E2ETest {
+protected:
+    static const GalleryRun& run()
+    {
+        static TempDir tmp("korvath-gallery");
+        static GalleryRun r = [] {
+            GalleryRun g;
+            // A directory that does not exist yet, two levels down.
+            const fs::path dir = fs::path(tmp.path()) / "new" / "gallery";
+            g.status =
+                runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " +
+                               quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string()),
+                           &g.out, &g.err);
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir, ec)) {
+                const std::string name = e.path().filename().string();
+                g.files.insert(name);
+                if (e.path().extension() == ".png")
+                    if (std::optional<Image> img = readPng(e.path()))
+                        g.images[name] = *img;
+            }
+            return g;
+        }();
+        return r;
+    }
+
+    static const Image& image(const std::string& name)
+    {
+        static const Image none;
+        const auto it = run().images.find(name);
+        return it == run().images.end() ? none : it->second;
+    }
+};
+
+TEST_F(Gallery, WritesTheFixedFileSetAndExitsZero)
+{
+    const GalleryRun& r = run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.files, expectedFiles()) << "no other file, and no temporary one, may be left";
+    for (const auto& [name, img] : r.images) {
+        if (name == "contact-sheet.png")
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(img.width, 800);
+        EXPECT_EQ(img.height, 800);
+        EXPECT_GT(800 * 800 - img.countNear(kBlack, 0), 500) << "nothing drawn";
+    }
+    EXPECT_EQ(r.images.size(), 57u) << "a PNG that does not decode";
+    const Image& sheet = image("contact-sheet.png");
+    EXPECT_GT(sheet.width, 800);
+    EXPECT_GT(sheet.height, 800);
+}
+
+TEST_F(Gallery, ImagesOfDifferentModesDiffer)
+{
+    ASSERT_EQ(run().status, 0) << run().err;
+    struct Pair {
+        std::string a;
+        std::string b;
+    };
+    std::vector<Pair> pairs;
+    // Every shading of the world is its own picture, with the light on and off.
+    for (const char* light : kLights)
+        for (size_t i = 0; i < std::size(kShadings); ++i)
+            for (size_t j = i + 1; j < std::size(kShadings); ++j)
+                pairs.push_back({world(kShadings[i], "none", light), world(kShadings[j], "none", light)});
+    // The light shows, in every shading.
+    for (const char* s : kShadings)
+        pairs.push_back({world(s, "opengl", "on"), world(s, "opengl", "off")});
+    // In wire-frame the program's own back-face test leaves out the hidden edges.
+    pairs.push_back({world("wire", "none", "off"), world("wire", "own", "off")});
+    // The solar system in wire-frame, solid and textured.
+    pairs.push_back({"solar-wire.png", "solar-constant.png"});
+    pairs.push_back({"solar-wire.png", "solar-texture.png"});
+    pairs.push_back({"solar-constant.png", "solar-texture.png"});
+    // The surface in wire-frame, solid and textured, and with its light.
+    pairs.push_back({"surface-wire-light-off.png", "surface-constant-light-off.png"});
+    pairs.push_back({"surface-wire-light-off.png", "surface-texture-light-off.png"});
+    pairs.push_back({"surface-constant-light-off.png", "surface-texture-light-off.png"});
+    pairs.push_back({"surface-smooth-light-off.png", "surface-smooth-light-on.png"});
+    pairs.push_back({"control-points.png", "curve.png"});
+
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.a + " vs " + p.b);
+        const Image& a = image(p.a);
+        const Image& b = image(p.b);
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
+        EXPECT_GT(a.countDifferent(b, kColourTolerance), kDifferentPixels);
+    }
+}
+
+TEST_F(Gallery, OwnBackFaceAgreesWithOpenGlCullingForFilledShadings)
+{
+    ASSERT_EQ(run().status, 0) << run().err;
+    for (const char* s : kFilledShadings)
+        for (const char* light : kLights) {
+            const std::string own = world(s, "own", light);
+            const std::string opengl = world(s, "opengl", light);
+            SCOPED_TRACE(own + " vs " + opengl);
+            ASSERT_FALSE(image(own).empty());
+            const int differing = image(own).countDifferent(image(opengl), kColourTolerance);
+            if (differing > kCullingAgreementPixels) {
+                saveArtifact(image(own), own);
+                saveArtifact(image(opengl), opengl);
+            }
+            EXPECT_LE(differing, kCullingAgreementPixels);
+        }
+}
+
+TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
+{
+    TempDir tmp("korvath-gallery-bad");
+    const fs::path file = fs::path(tmp.path()) / "plain";
+    std::ofstream(file) << "keep\n";
+    const std::string binary = quote(KorvathProcess::binaryPath());
+
+    struct Case {
+        std::string name;
+        std::string command;
+        std::string message;  // part of what standard error must say
+        fs::path absent;      // must not exist afterwards, when set
+    };
+    const Case cases[] = {
+        {"a regular file", binary + " --gallery " + quote(file.string()), file.string(), {}},
+        {"under a regular file",
+         binary + " --gallery " + quote((file / "sub").string()),
+         (file / "sub").string(),
+         {}},
+        {"not writable, even for root", binary + " --gallery /proc/korvath-gallery", "/proc/korvath-gallery",
+         "/proc/korvath-gallery"},
+        {"no directory given", binary + " --gallery", "--gallery", {}},
+        {"no display", "env -u DISPLAY " + binary + " --gallery " + quote(tmp.path() + "/out"),
+         "no X display", fs::path(tmp.path()) / "out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        std::string err;
+        const int status = runCommand(c.command, &out, &err);
+        EXPECT_NE(status, 0) << out << err;
+        EXPECT_NE(status, -1) << "did not exit normally";
+        EXPECT_NE(err.find("korvath: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(fs::exists(c.absent));
+        }
+    }
+    std::ifstream kept(file);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator{}), 1);
+}
+
+}  // namespace
+}  // namespace e2e
