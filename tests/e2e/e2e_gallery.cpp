@@ -147,11 +147,15 @@ TEST_F(Gallery, ImagesOfDifferentModesDiffer)
         std::string b;
     };
     std::vector<Pair> pairs;
-    // Every shading of the world is its own picture, with the light on and off.
-    for (const char* light : kLights)
-        for (size_t i = 0; i < std::size(kShadings); ++i)
-            for (size_t j = i + 1; j < std::size(kShadings); ++j)
-                pairs.push_back({world(kShadings[i], "none", light), world(kShadings[j], "none", light)});
+    // Every shading of the world is its own picture with the light on. With it off, constant,
+    // flat and fixed-lighting shading all show the models' plain colours, as intended.
+    for (size_t i = 0; i < std::size(kShadings); ++i)
+        for (size_t j = i + 1; j < std::size(kShadings); ++j)
+            pairs.push_back({world(kShadings[i], "none", "on"), world(kShadings[j], "none", "on")});
+    const char* const unlitKinds[] = {"wire", "constant", "smooth", "texture"};
+    for (size_t i = 0; i < std::size(unlitKinds); ++i)
+        for (size_t j = i + 1; j < std::size(unlitKinds); ++j)
+            pairs.push_back({world(unlitKinds[i], "none", "off"), world(unlitKinds[j], "none", "off")});
     // The light shows, in every shading.
     for (const char* s : kShadings)
         pairs.push_back({world(s, "opengl", "on"), world(s, "opengl", "off")});
