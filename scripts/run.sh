@@ -3,8 +3,11 @@
 # With a usable display the viewer runs in the foreground. Without one, the script starts
 # its own Xvfb, waits for the first frame, saves a screenshot of the window, prints its path
 # and stops the viewer and Xvfb again.
+# `scripts/run.sh --gallery DIR` renders every scene and mode into DIR (relative to where the
+# script is called from) and exits with the viewer's status; it too uses Xvfb without a display.
 set -euo pipefail
 
+caller_dir=$PWD
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
@@ -14,6 +17,36 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target korvath
 
 binary="$root/build/release/korvath"
+
+if [[ "${1:-}" == "--gallery" ]]; then
+    if [[ $# -lt 2 || -z "$2" ]]; then
+        echo "run: usage: scripts/run.sh --gallery DIR" >&2
+        exit 2
+    fi
+    # The viewer runs from the repository root (for texture/), so DIR is made absolute first.
+    dir=$2
+    [[ "$dir" == /* ]] || dir="$caller_dir/$dir"
+    shift 2
+    set -- --gallery "$dir" "$@"
+    if display_usable; then
+        exec "$binary" "$@"
+    fi
+    trap stop_xvfb EXIT
+    unset DISPLAY
+    start_xvfb
+    log=$(mktemp "${TMPDIR:-/tmp}/korvath-gallery.XXXXXX")
+    # Xvfb now and then resets a new connection, and freeglut then ends the viewer at once,
+    # so that case is tried again.
+    status=1
+    for ((attempt = 1; attempt <= 5; attempt++)); do
+        "$binary" "$@" >"$log" 2>&1 </dev/null && status=0 || status=$?
+        ((status == 0)) && break
+        grep -q "failed to open display" "$log" || break
+    done
+    cat "$log"
+    rm -f "$log"
+    exit "$status"
+fi
 
 if display_usable; then
     exec "$binary" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots in docs/: starts the viewer on a private Xvfb,
 # drives it through its popup menu with xdotool as a user would, and captures the window.
+# Then copies the contact sheet that the viewer's gallery command (--gallery) composes.
 # Usage: tools/readme-screenshots.sh [path to korvath]   (default build/release/korvath)
 set -euo pipefail
 
@@ -100,3 +101,9 @@ shot surface
 pick 10                          # Quit
 wait "$pid" || true
 pid=""
+
+# The contact sheet of the whole gallery, as the viewer's own gallery command composes it.
+gallery=$(mktemp -d "${TMPDIR:-/tmp}/korvath-gallery.XXXXXX")
+"$bin" --gallery "$gallery" >/dev/null
+cp "$gallery/contact-sheet.png" "$out/gallery-contact-sheet.png"
+rm -rf "$gallery"
