@@ -152,7 +152,7 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
         unlink(tmp.c_str());
         return false;
     }
-    // Images are 644 like any file the user writes; mkstemp made it 600.
+    // The usual permissions under the umask, as for any file the user writes; mkstemp gave 600.
     const mode_t mask = umask(0);
     umask(mask);
     chmod(tmp.c_str(), 0666 & ~mask);
