@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -28,6 +29,23 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
+
+    // Our own options are answered, and removed, before freeglut reads the rest;
+    // none of them needs a display.
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case CommandAction::ShowHelp:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandAction::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandAction::Error:
+        std::fprintf(stderr, "%s\n", commandLine.error.c_str());
+        return kUsageExitStatus;
+    case CommandAction::Run:
+        break;
+    }
 
     if (!displayNamed(argc, argv)) {
         std::fprintf(stderr, "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
