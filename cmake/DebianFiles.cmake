@@ -3,6 +3,8 @@
 # rather than a bare licence, and a compressed changelog; and compressed man pages. The plain
 # `cmake --install` layout keeps LICENSE and an uncompressed korvath.1.
 
+cmake_policy(VERSION 3.25)
+
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
@@ -70,3 +72,12 @@ file(WRITE ${doc}/changelog
 compress(${doc}/changelog)
 
 compress(${root}/share/man/man1/korvath.1)
+
+# CPack strips the program of its symbols; the compiler's notes in .comment go as well, as
+# Debian's own packaging tools do.
+find_program(strip_tool strip REQUIRED)
+execute_process(COMMAND ${strip_tool} --remove-section=.comment --remove-section=.note ${root}/bin/korvath
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "DebianFiles: strip ${root}/bin/korvath failed")
+endif()

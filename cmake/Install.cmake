@@ -39,9 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # Dependencies come from the libraries the binary links: freeglut, GLEW, GLU and GL.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A synopsis line, then the extended description (each line is indented by CPack).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[interactive 3-D viewer for learning the graphics pipeline
-A small world of a cube, a pyramid and a house about the coloured world axes,
+# The synopsis, and the extended description (each line is indented by CPack).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive 3-D viewer for learning the graphics pipeline")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[A small world of a cube, a pyramid and a house about the coloured world axes,
 seen through a perspective camera and lit by one point light. A popup menu
 and left-button drags transform the objects in their own frame or the
 world's, move the camera and the light, and switch between the program's own
