@@ -54,6 +54,18 @@ TEST(CommandLineOptions, OutputAndExitStatus)
     }
 }
 
+// freeglut's own arguments still reach it: with no DISPLAY, the display named by -display is
+// the one freeglut tries to open (no server runs at this number).
+TEST(CommandLineOptions, FreeglutOptionsReachTheWindowSystem)
+{
+    std::string out, err;
+    const int status = runCommand("env -u DISPLAY " + shellQuote(KorvathProcess::binaryPath()) +
+                                      " -sync -display :4242 </dev/null",
+                                  &out, &err);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("failed to open display ':4242'"), std::string::npos) << err;
+}
+
 // The cube, pyramid and house textured, with back faces culled.
 bool pickTextureMode(KorvathProcess& app)
 {
