@@ -143,8 +143,9 @@ if ! display_usable; then
     start_xvfb
 fi
 # A filter that matched nothing would pass too, so the count of passed tests is checked.
-if KORVATH_REQUIRE_DISPLAY=1 KORVATH_TEST_PREFIX="$prefix" build/ci/tests/e2e_install \
-    --gtest_filter='Installed.*' | tee "$work/e2e.log" &&
+# Run where ctest runs it, so that screenshots of a failure land beside the build's own.
+if (cd build/ci/tests && KORVATH_REQUIRE_DISPLAY=1 KORVATH_TEST_PREFIX="$prefix" ./e2e_install \
+    --gtest_filter='Installed.*') | tee "$work/e2e.log" &&
     grep -Eq '^\[  PASSED  \] [1-9][0-9]* test' "$work/e2e.log"; then
     pass "end-to-end tests of the unpacked package"
 else

@@ -9,10 +9,14 @@
 #include "E2EHarness.h"
 #include "RGBpixmap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -83,6 +87,50 @@ bool axesShown(const Image& img)
 // culling alone changes in wire-frame.
 constexpr int kFilledPixels = 5000;
 
+// Where the popup menu opens (the harness's default anchor, 40, 40) the scene is black. Until
+// the viewer redraws after a pick, a screenshot may still show the menu there.
+bool menuAreaClear(const Image& img)
+{
+    constexpr int x = 30, y = 30, w = 230, h = 300;
+    return img.countNear(kBlack, 0, x, y, w, h) == w * h;
+}
+
+// Pixels that differ between a and b, leaving out those near the world axes: the axes are
+// drawn before the models under whatever depth test and texturing the previous frame left, so
+// how they look depends on how many frames came before.
+int differentOffTheAxes(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.width * a.height, b.width * b.height);
+    struct Segment {
+        WindowPoint from, to;
+    };
+    std::vector<Segment> axes;
+    const double ends[3][2][3] = {{{-2, 0, 0}, {4, 0, 0}}, {{0, -2, 0}, {0, 4, 0}}, {{0, 0, -2}, {0, 0, 4}}};
+    for (const auto& end : ends) {
+        const std::optional<WindowPoint> from = project(ViewCamera{}, end[0]),
+                                         to = project(ViewCamera{}, end[1]);
+        if (from && to)
+            axes.push_back({*from, *to});
+    }
+    const auto nearAxis = [&](double x, double y) {
+        for (const Segment& s : axes) {
+            const double dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+            const double t =
+                std::clamp(((x - s.from.x) * dx + (y - s.from.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            if (std::hypot(x - (s.from.x + t * dx), y - (s.from.y + t * dy)) <= kLineRadius + 1)
+                return true;
+        }
+        return false;
+    };
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!nearColour(a.at(x, y), b.at(x, y), kColourTolerance) && !nearAxis(x + 0.5, y + 0.5))
+                ++count;
+    return count;
+}
+
 class Installed : public E2ETest {
 protected:
     static void SetUpTestSuite()
@@ -123,10 +171,11 @@ protected:
             ADD_FAILURE() << name << ": " << app.error() << "\n  screenshot: " << saveArtifact(start, name);
             return {};
         }
+        const auto textured = [&](const Image& img) {
+            return img.countDifferent(start, 0) > kFilledPixels && menuAreaClear(img);
+        };
         Image frame;
-        if (!pickTextureMode(app) ||
-            !app.waitForScreen([&](const Image& img) { return img.countDifferent(start, 0) > kFilledPixels; },
-                               kDefaultTimeout, &frame)) {
+        if (!pickTextureMode(app) || !app.waitForScreen(textured, kDefaultTimeout, &frame)) {
             ADD_FAILURE() << name << ": " << app.error() << "\n  screenshot: " << saveArtifact(frame, name);
             return {};
         }
@@ -163,7 +212,7 @@ TEST_F(Installed, RunsWithItsImagesFromAnUnrelatedFolder)
     ASSERT_FALSE(frame.empty());
 
     EXPECT_EQ(app.output().find("can't open file"), std::string::npos) << app.output();
-    EXPECT_EQ(frame.countDifferent(reference, kColourTolerance), 0)
+    EXPECT_EQ(differentOffTheAxes(frame, reference), 0)
         << "texture mode differs from the source tree's\n  screenshot: "
         << saveArtifact(frame, "install-elsewhere")
         << "\n  reference: " << saveArtifact(reference, "install-reference");
