@@ -19,6 +19,12 @@ packages=(
     xauth
     xdotool
     imagemagick
+    # Packaging and its checks (scripts/package-test.sh): dpkg-shlibdeps for the package's
+    # dependencies, lintian, desktop-file-validate and man for the man page.
+    dpkg-dev
+    lintian
+    desktop-file-utils
+    man-db
 )
 
 missing=()

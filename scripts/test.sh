@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit and GL tests under the address and
-# undefined-behaviour sanitizers. Exits non-zero if anything fails.
+# undefined-behaviour sanitizers, and last the Debian package and install checks of
+# scripts/package-test.sh. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +30,9 @@ cmake --preset asan
 cmake --build --preset asan
 echo "=== asan: unit and GL tests"
 ctest --preset asan -L 'unit|gl' || status=1
+
+echo "=== package: build the Debian package and check it and the installed tree"
+bash scripts/package-test.sh || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"

@@ -1,5 +1,6 @@
 #include "Korvath.h"
 
+#include "DataPath.h"
 #include "InitShader.h"
 #include "Menu.h"
 #include "Sphere.h"
@@ -67,9 +68,10 @@ void init()
     pix[0].makeCheckerboard();
     pix[0].setTexture(0);
     // Each image is uploaded before the next file is read; a file that cannot
-    // be read is reported and leaves its texture empty.
+    // be read is reported and leaves its texture empty. An image missing from
+    // the working folder is taken from the installed data folder, if there.
     for (int i = 1; i < kTextureCount; ++i) {
-        pix[i].readBMPFile(kTexturePaths[i]);
+        pix[i].readBMPFile(findDataFile(kTexturePaths[i]));
         pix[i].setTexture(static_cast<unsigned int>(i));
     }
 

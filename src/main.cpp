@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "CommandLine.h"
 #include "Gallery.h"
 #include "Korvath.h"
 #include "Menu.h"
@@ -31,11 +32,29 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
-    // The gallery's option is the program's own; freeglut gets the rest.
+    // The gallery's option is the program's own; it is taken out first so that
+    // the rest of our options are read from what remains.
     const GalleryOption gallery = takeGalleryOption(argc, argv);
     if (!gallery.error.empty()) {
-        std::fprintf(stderr, "korvath: %s\n", gallery.error.c_str());
-        return 2;
+        std::fprintf(stderr, "korvath: %s (try 'korvath --help')\n", gallery.error.c_str());
+        return kUsageExitStatus;
+    }
+
+    // Our own options are answered, and removed, before freeglut reads the rest;
+    // none of them needs a display.
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case CommandAction::ShowHelp:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandAction::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandAction::Error:
+        std::fprintf(stderr, "%s\n", commandLine.error.c_str());
+        return kUsageExitStatus;
+    case CommandAction::Run:
+        break;
     }
 
     if (!displayNamed(argc, argv)) {

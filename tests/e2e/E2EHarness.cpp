@@ -45,18 +45,6 @@ constexpr int kMenuEntryInsetX = 10;
 
 void pause() { std::this_thread::sleep_for(kPollInterval); }
 
-std::string shellQuote(const std::string& s)
-{
-    std::string q = "'";
-    for (const char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -354,6 +342,18 @@ constexpr int kDisplayAttempts = 5;
 
 }  // namespace
 
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
 int runCommand(const std::string& cmd, std::string* out, std::string* err)
 {
     int status = -1;
@@ -410,7 +410,9 @@ std::string KorvathProcess::binaryPath() { return KORVATH_BINARY; }
 
 std::string KorvathProcess::sourceDir() { return KORVATH_SOURCE_DIR; }
 
-KorvathProcess::KorvathProcess(std::string workDir) : workDir_(std::move(workDir)) {}
+KorvathProcess::KorvathProcess(std::string workDir, std::string binary)
+    : workDir_(std::move(workDir)), binary_(std::move(binary))
+{}
 
 KorvathProcess::~KorvathProcess()
 {
@@ -473,7 +475,7 @@ bool KorvathProcess::start(Millis timeout)
 {
     if (pid_ > 0)
         return fail("start() called twice");
-    const std::string binary = binaryPath();
+    const std::string& binary = binary_;
     if (access(binary.c_str(), X_OK) != 0)
         return fail("korvath binary not found: " + binary);
 
@@ -504,7 +506,7 @@ bool KorvathProcess::start(Millis timeout)
 
 bool KorvathProcess::launch()
 {
-    const std::string binary = binaryPath();
+    const std::string& binary = binary_;
     const pid_t child = fork();
     if (child < 0)
         return fail(std::string("fork failed: ") + std::strerror(errno));

@@ -122,6 +122,9 @@ struct WindowGeometry {
     int height = 0;
 };
 
+// s quoted for /bin/sh as one word.
+std::string shellQuote(const std::string& s);
+
 // Runs cmd with /bin/sh; stdout and stderr go to out and err when given. Returns the exit
 // status (-1 when the command could not be run or did not exit normally). Xvfb now and then
 // resets a new connection, so a command that failed only to open the display is run again.
@@ -151,7 +154,8 @@ public:
     static std::string binaryPath();
     static std::string sourceDir();
 
-    explicit KorvathProcess(std::string workDir = sourceDir());
+    // binary: the viewer to start, by default the one built with the tests.
+    explicit KorvathProcess(std::string workDir = sourceDir(), std::string binary = binaryPath());
     // Ends the viewer if it is still running (TERM, then KILL).
     ~KorvathProcess();
     KorvathProcess(const KorvathProcess&) = delete;
@@ -216,6 +220,7 @@ private:
     bool waitForWindow(const std::vector<std::string>& windowsBefore, Millis timeout);
 
     std::string workDir_;
+    std::string binary_;
     std::string outDir_;
     std::string stdoutPath_;
     std::string stderrPath_;

@@ -1,0 +1,22 @@
+#pragma once
+// Where the viewer finds its data files (the texture images). A name such as
+// "texture/sun.bmp" is looked for first relative to the working folder, as
+// from a source tree, then in the installed data folder beside the program,
+// <folder of the executable>/../share/korvath. Only the executable's own
+// location counts: no PATH search and no environment variable.
+
+#include <string>
+
+// The installed data folder of the running executable, found through
+// /proc/self/exe and normalised (e.g. "/usr/share/korvath" for
+// "/usr/bin/korvath"); empty when the executable cannot be located.
+std::string installedDataDir();
+
+// The path to open for relativeName: relativeName itself when it opens as a
+// readable regular file, else installedDir/relativeName when that does, else
+// relativeName again, so that the caller's failure names the file as given.
+// An empty installedDir is never tried.
+std::string findDataFile(const std::string& relativeName, const std::string& installedDir);
+
+// The same, with the running executable's installed data folder.
+std::string findDataFile(const std::string& relativeName);

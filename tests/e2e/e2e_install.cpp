@@ -1,0 +1,265 @@
+// The program as users get it. The built binary's --help, --version and unknown options;
+// then an installed tree, started from folders that have nothing to do with the source
+// tree: it finds its images in the installed data folder, a texture/ folder in the working
+// folder still wins, and an image missing from both is reported exactly as before.
+// The installed tree is made with `cmake --install` into a temporary prefix, or is the one
+// named by KORVATH_TEST_PREFIX (scripts/package-test.sh names an unpacked Debian package).
+
+#include "CommandLine.h"
+#include "E2EHarness.h"
+#include "RGBpixmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string missingMessage(const std::string& file) { return " can't open file: texture/" + file + "\n"; }
+
+TEST(CommandLineOptions, OutputAndExitStatus)
+{
+    struct Case {
+        const char* name;
+        const char* args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string unknown = "korvath: unknown option '--no-such-option' (try 'korvath --help')\n";
+    const Case cases[] = {
+        {"help", "--help", 0, usageText(), ""},
+        {"version", "--version", 0, std::string("korvath ") + KORVATH_PROJECT_VERSION + "\n", ""},
+        {"unknown option", "--no-such-option", 2, "", unknown},
+        {"unknown option after freeglut's", "-sync -display :0 --no-such-option", 2, "", unknown},
+        {"unknown option before help", "--no-such-option --help", 2, "", unknown},
+    };
+    // None of them needs, or opens, a display: without one they answer the same.
+    for (const char* environment : {"", "env -u DISPLAY "}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (environment[0] != '\0' ? ", no DISPLAY" : ""));
+            std::string out, err;
+            const int status =
+                runCommand(std::string(environment) + shellQuote(KorvathProcess::binaryPath()) + " " +
+                               c.args + " </dev/null",
+                           &out, &err);
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(out, c.out);
+            EXPECT_EQ(err, c.err);
+        }
+    }
+}
+
+// freeglut's own arguments still reach it: with no DISPLAY, the display named by -display is
+// the one freeglut tries to open (no server runs at this number).
+TEST(CommandLineOptions, FreeglutOptionsReachTheWindowSystem)
+{
+    std::string out, err;
+    const int status = runCommand("env -u DISPLAY " + shellQuote(KorvathProcess::binaryPath()) +
+                                      " -sync -display :4242 </dev/null",
+                                  &out, &err);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("failed to open display ':4242'"), std::string::npos) << err;
+}
+
+// The cube, pyramid and house textured, with back faces culled.
+bool pickTextureMode(KorvathProcess& app)
+{
+    return app.pickMenu("Culling", "OpenGL back-face & depth buffer") && app.pickMenu("Shading", "Texture");
+}
+
+bool axesShown(const Image& img)
+{
+    const double x[3] = {1.5, 0.0, 0.0};
+    const double y[3] = {0.0, 2.5, 0.0};
+    return lineAt(img, kRed, x) && lineAt(img, kGreen, y);
+}
+
+// Texture mode fills faces that are outlines at start: far more pixels change than the
+// culling alone changes in wire-frame.
+constexpr int kFilledPixels = 5000;
+
+// Where the popup menu opens (the harness's default anchor, 40, 40) the scene is black. Until
+// the viewer redraws after a pick, a screenshot may still show the menu there.
+bool menuAreaClear(const Image& img)
+{
+    constexpr int x = 30, y = 30, w = 230, h = 300;
+    return img.countNear(kBlack, 0, x, y, w, h) == w * h;
+}
+
+// Pixels that differ between a and b, leaving out those near the world axes: the axes are
+// drawn before the models under whatever depth test and texturing the previous frame left, so
+// how they look depends on how many frames came before.
+int differentOffTheAxes(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.width * a.height, b.width * b.height);
+    struct Segment {
+        WindowPoint from, to;
+    };
+    std::vector<Segment> axes;
+    const double ends[3][2][3] = {{{-2, 0, 0}, {4, 0, 0}}, {{0, -2, 0}, {0, 4, 0}}, {{0, 0, -2}, {0, 0, 4}}};
+    for (const auto& end : ends) {
+        const std::optional<WindowPoint> from = project(ViewCamera{}, end[0]),
+                                         to = project(ViewCamera{}, end[1]);
+        if (from && to)
+            axes.push_back({*from, *to});
+    }
+    const auto nearAxis = [&](double x, double y) {
+        for (const Segment& s : axes) {
+            const double dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+            const double t =
+                std::clamp(((x - s.from.x) * dx + (y - s.from.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            if (std::hypot(x - (s.from.x + t * dx), y - (s.from.y + t * dy)) <= kLineRadius + 1)
+                return true;
+        }
+        return false;
+    };
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!nearColour(a.at(x, y), b.at(x, y), kColourTolerance) && !nearAxis(x + 0.5, y + 0.5))
+                ++count;
+    return count;
+}
+
+class Installed : public E2ETest {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* given = std::getenv("KORVATH_TEST_PREFIX");
+        if (given != nullptr && given[0] != '\0') {
+            prefix_ = given;
+            return;
+        }
+        installDir_ = std::make_unique<TempDir>("korvath-prefix");
+        std::string out, err;
+        installStatus_ =
+            runCommand(shellQuote(KORVATH_CMAKE_COMMAND) + " --install " + shellQuote(KORVATH_BUILD_DIR) +
+                           " --prefix " + shellQuote(installDir_->path()),
+                       &out, &err);
+        installLog_ = out + err;
+        prefix_ = installDir_->path();
+    }
+    static void TearDownTestSuite() { installDir_.reset(); }
+
+    void SetUp() override
+    {
+        E2ETest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(installStatus_, 0) << "cmake --install failed:\n" << installLog_;
+        ASSERT_TRUE(fs::is_regular_file(binary())) << binary();
+    }
+
+    static std::string binary() { return prefix_ + "/bin/korvath"; }
+
+    // The frame texture mode shows once the viewer in app has drawn its first frame. Empty,
+    // with the reason added as a failure, when it does not come.
+    Image texturedFrame(KorvathProcess& app, const std::string& name)
+    {
+        Image start;
+        if (!app.start() || !app.waitForScreen(axesShown, kDefaultTimeout, &start)) {
+            ADD_FAILURE() << name << ": " << app.error() << "\n  screenshot: " << saveArtifact(start, name);
+            return {};
+        }
+        const auto textured = [&](const Image& img) {
+            return img.countDifferent(start, 0) > kFilledPixels && menuAreaClear(img);
+        };
+        Image frame;
+        if (!pickTextureMode(app) || !app.waitForScreen(textured, kDefaultTimeout, &frame)) {
+            ADD_FAILURE() << name << ": " << app.error() << "\n  screenshot: " << saveArtifact(frame, name);
+            return {};
+        }
+        return frame;
+    }
+
+    // Texture mode of the viewer built with the tests, run in the source tree, whose
+    // texture/ holds the images.
+    Image referenceFrame()
+    {
+        KorvathProcess app;
+        return texturedFrame(app, "install-reference");
+    }
+
+    static std::string prefix_;
+    static std::unique_ptr<TempDir> installDir_;
+    static int installStatus_;
+    static std::string installLog_;
+};
+
+std::string Installed::prefix_;
+std::unique_ptr<TempDir> Installed::installDir_;
+int Installed::installStatus_ = 0;
+std::string Installed::installLog_;
+
+TEST_F(Installed, RunsWithItsImagesFromAnUnrelatedFolder)
+{
+    const Image reference = referenceFrame();
+    ASSERT_FALSE(reference.empty());
+
+    TempDir elsewhere("korvath-elsewhere");
+    KorvathProcess app(elsewhere.path(), binary());
+    const Image frame = texturedFrame(app, "install-elsewhere");
+    ASSERT_FALSE(frame.empty());
+
+    EXPECT_EQ(app.output().find("can't open file"), std::string::npos) << app.output();
+    EXPECT_EQ(differentOffTheAxes(frame, reference), 0)
+        << "texture mode differs from the source tree's\n  screenshot: "
+        << saveArtifact(frame, "install-elsewhere")
+        << "\n  reference: " << saveArtifact(reference, "install-reference");
+}
+
+TEST_F(Installed, ImageInTheWorkingFolderWinsOverTheInstalledOne)
+{
+    const Image reference = referenceFrame();
+    ASSERT_FALSE(reference.empty());
+
+    // A texture/ folder with a plain magenta image in place of the mandrill (the cube's top).
+    TempDir work("korvath-work");
+    ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+    RGBpixmap magenta;
+    magenta.makeCheckerboard();
+    for (int i = 0; i < magenta.nRows * magenta.nCols; ++i)
+        magenta.pixel[i] = mRGB(255, 0, 255);
+    ASSERT_EQ(magenta.writeBMPFile(work.path() + "/texture/mandrill.bmp"), 1);
+
+    KorvathProcess app(work.path(), binary());
+    const Image frame = texturedFrame(app, "install-working-folder");
+    ASSERT_FALSE(frame.empty());
+
+    EXPECT_EQ(app.output().find("can't open file"), std::string::npos) << app.output();
+    EXPECT_GT(frame.countNear(kMagenta, kColourTolerance),
+              reference.countNear(kMagenta, kColourTolerance) + kFilledPixels)
+        << "the working folder's image is not shown\n  screenshot: "
+        << saveArtifact(frame, "install-working-folder");
+}
+
+TEST_F(Installed, ImageMissingFromBothFoldersIsReportedAsBefore)
+{
+    // A copy of the installed tree without the sun.
+    TempDir copy("korvath-prefix-copy");
+    fs::copy(prefix_, copy.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(copy.path() + "/share/korvath/texture/sun.bmp"));
+
+    TempDir elsewhere("korvath-elsewhere");
+    KorvathProcess app(elsewhere.path(), copy.path() + "/bin/korvath");
+    ASSERT_TRUE(app.start()) << app.error();
+    // The images are all read before the first frame.
+    Image frame;
+    ASSERT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "install-missing-sun");
+    EXPECT_EQ(app.output(), missingMessage("sun.bmp"));
+    EXPECT_TRUE(app.running());
+}
+
+}  // namespace
+}  // namespace e2e
