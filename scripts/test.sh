@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
-# private Xvfb, then the `asan` preset's unit and GL tests under the address and
-# undefined-behaviour sanitizers. Exits non-zero if anything fails.
+# private Xvfb, then the `asan` preset's unit, GL and end-to-end tests under the address and
+# undefined-behaviour sanitizers, then a 60-second random-input soak of the sanitizer viewer.
+# Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,8 +28,13 @@ ctest --preset ci || status=1
 echo "=== asan: configure and build"
 cmake --preset asan
 cmake --build --preset asan
-echo "=== asan: unit and GL tests"
-ctest --preset asan -L 'unit|gl' || status=1
+echo "=== asan: unit, GL and end-to-end tests"
+ctest --preset asan -L 'unit|gl|e2e' || status=1
+
+# The sanitizer viewer driven by random input for 60 s under its own Xvfb, with a fixed rng
+# value so that a failure can be repeated.
+echo "=== soak: 60 s of random input to the sanitizer viewer"
+tests/soak/run.sh 60 1 || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"
