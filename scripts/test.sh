@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
-# private Xvfb, then the `asan` preset's unit and GL tests under the address and
-# undefined-behaviour sanitizers, and last the Debian package and install checks of
-# scripts/package-test.sh. Exits non-zero if anything fails.
+# private Xvfb, then the `asan` preset's unit, GL and end-to-end tests under the address and
+# undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, and
+# last the Debian package and install checks of scripts/package-test.sh. Exits non-zero if
+# anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,8 +29,13 @@ ctest --preset ci || status=1
 echo "=== asan: configure and build"
 cmake --preset asan
 cmake --build --preset asan
-echo "=== asan: unit and GL tests"
-ctest --preset asan -L 'unit|gl' || status=1
+echo "=== asan: unit, GL and end-to-end tests"
+ctest --preset asan -L 'unit|gl|e2e' || status=1
+
+# The sanitizer viewer driven by random input for 60 s under its own Xvfb, with a fixed rng
+# value so that a failure can be repeated.
+echo "=== soak: 60 s of random input to the sanitizer viewer"
+tests/soak/run.sh 60 1 || status=1
 
 echo "=== package: build the Debian package and check it and the installed tree"
 bash scripts/package-test.sh || status=1

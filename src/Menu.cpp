@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Korvath.h"
@@ -438,10 +439,57 @@ void lightTransform(int x)
 
 // ---- Animations --------------------------------------------------------------
 
+namespace {
+// Adds step degrees and keeps the angle in [0, 360). An unbounded float sum gains rounding error
+// with every step as it grows (the orbits ran about 1 % fast after a million steps) and stops
+// changing altogether near 2^24; subtracting a whole turn is exact and keeps the part of the step
+// beyond it.
+float advanceAngle(float angle, float step)
+{
+    float a = angle + step;
+    if (a >= 360.0f)
+        a -= 360.0f;
+    return a;
+}
+
+// A single-precision rotation is not exactly length-preserving: each one scales by about
+// 1 +- 3e-8, and the solar system applies one to the running matrices every step, so over a
+// million steps the spheres grew or shrank and the earth's orbit shrank by a few percent. These
+// put back, after each step, what the exact rotation keeps.
+
+// Makes the orientation part orthonormal again; the position is kept.
+void keepRigid(Shape* body) { body->mc.normalize(); }
+
+// Puts the body's origin back at distance radius from the pivot, along its current direction.
+void keepDistance(Shape* body, float px, float py, float pz, double radius)
+{
+    float* m = body->mc.mat;
+    const double dx = static_cast<double>(m[3]) - px;
+    const double dy = static_cast<double>(m[7]) - py;
+    const double dz = static_cast<double>(m[11]) - pz;
+    const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (len == 0.0)
+        return;
+    const double f = radius / len;
+    m[3] = static_cast<float>(px + dx * f);
+    m[7] = static_cast<float>(py + dy * f);
+    m[11] = static_cast<float>(pz + dz * f);
+}
+
+double distanceTo(const Shape* body, float px, float py, float pz)
+{
+    const Matrix m = body->getMC();
+    const double dx = static_cast<double>(m.mat[3]) - px;
+    const double dy = static_cast<double>(m.mat[7]) - py;
+    const double dz = static_cast<double>(m.mat[11]) - pz;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+}  // namespace
+
 void move()
 {
     if (selectObj != nullptr) {
-        singleRotationAngle += 1.0f;
+        singleRotationAngle = advanceAngle(singleRotationAngle, 1.0f);
         // Every step rebuilds the placement from scratch about the home position.
         selectObj->reset();
         selectObj->rotate(0.0f, 0.0f, 1.0f, singleRotationAngle);
@@ -455,11 +503,11 @@ void move()
 
 void solar()
 {
-    sunRotationAngle += 1.0f;
-    earthRotationAngle += 1.0f;
-    earthOrbitAngle += 0.2f;
-    moonRotationAngle += 1.0f;
-    moonOrbitAngle += 0.8f;
+    sunRotationAngle = advanceAngle(sunRotationAngle, 1.0f);
+    earthRotationAngle = advanceAngle(earthRotationAngle, 1.0f);
+    earthOrbitAngle = advanceAngle(earthOrbitAngle, 0.2f);
+    moonRotationAngle = advanceAngle(moonRotationAngle, 1.0f);
+    moonOrbitAngle = advanceAngle(moonOrbitAngle, 0.8f);
 
     Shape* house = myWorld.searchById(3);
     Shape* cube = myWorld.searchById(1);
@@ -501,13 +549,22 @@ void solar2()
     const float mx = mm.mat[3], my = mm.mat[7], mz = mm.mat[11];
 
     sun->rotate(sx, sy, sz, 0.0f, 0.0f, 1.0f, 0.1f);
+    keepRigid(sun);
 
     earth->rotate(ex, ey, ez, 0.0f, 0.0f, 1.0f, 0.2f);
+    keepRigid(earth);
+    const double earthFromSun = distanceTo(earth, sx, sy, sz);
     earth->rotateOrigin(sx, sy, sz, 0.0f, 0.0f, 1.0f, 0.1f);
+    keepDistance(earth, sx, sy, sz, earthFromSun);
 
     moon->rotate(mx, my, mz, 0.0f, 0.0f, 1.0f, 0.2f);
+    keepRigid(moon);
+    const double moonFromSun = distanceTo(moon, sx, sy, sz);
     moon->rotateOrigin(sx, sy, sz, 0.0f, 0.0f, 1.0f, 0.1f);
+    keepDistance(moon, sx, sy, sz, moonFromSun);
+    const double moonFromEarth = distanceTo(moon, ex, ey, ez);
     moon->rotateOrigin(ex, ey, ez, 0.0f, 0.0f, 1.0f, 0.2f);
+    keepDistance(moon, ex, ey, ez, moonFromEarth);
 
     postRedisplay();
 }

@@ -2,7 +2,7 @@
 // The popup menu tree and its commands, the drag steps of the left button and
 // the idle-time animations with their accumulated angles (degrees).
 
-// Accumulated animation angles; only Reset sets them back to 0.
+// Accumulated animation angles, kept in [0, 360); only Reset sets them back to 0.
 extern float singleRotationAngle;
 extern float sunRotationAngle;
 extern float earthRotationAngle;

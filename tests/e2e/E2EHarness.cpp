@@ -408,6 +408,36 @@ TempDir::~TempDir()
 
 std::string KorvathProcess::binaryPath() { return KORVATH_BINARY; }
 
+namespace {
+// The viewer's environment: this process's, plus, in the sanitizer build, the preload that
+// keeps the GL driver loaded until the leak check at exit (support/keep_modules.cpp). The
+// preload comes ahead of the sanitizer runtime, so the runtime is told not to insist on being
+// first.
+std::vector<std::string> viewerEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.emplace_back(*e);
+#ifdef KORVATH_PRELOAD
+    const auto take = [&env](const std::string& name) {
+        std::string value;
+        const auto it = std::find_if(env.begin(), env.end(),
+                                     [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+        if (it != env.end()) {
+            value = it->substr(name.size() + 1);
+            env.erase(it);
+        }
+        return value;
+    };
+    const std::string preload = take("LD_PRELOAD");
+    env.push_back(std::string("LD_PRELOAD=") + KORVATH_PRELOAD + (preload.empty() ? "" : ":" + preload));
+    const std::string asan = take("ASAN_OPTIONS");
+    env.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0");
+#endif
+    return env;
+}
+}  // namespace
+
 std::string KorvathProcess::sourceDir() { return KORVATH_SOURCE_DIR; }
 
 KorvathProcess::KorvathProcess(std::string workDir, std::string binary)
@@ -507,6 +537,12 @@ bool KorvathProcess::start(Millis timeout)
 bool KorvathProcess::launch()
 {
     const std::string& binary = binary_;
+    // Built before the fork: the child may only make async-signal-safe calls.
+    std::vector<std::string> env = viewerEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t child = fork();
     if (child < 0)
         return fail(std::string("fork failed: ") + std::strerror(errno));
@@ -526,7 +562,7 @@ bool KorvathProcess::launch()
             _exit(126);
         }
         char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        execv(binary.c_str(), argv);
+        execve(binary.c_str(), argv, envp.data());
         static const char msg[] = "e2e harness: exec failed\n";
         [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
         _exit(127);

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "Korvath.h"
 #include "Menu.h"
@@ -425,6 +429,247 @@ TEST_F(SolarSystemTest, ResetLeavesTheSpheresWhereTheyAre)
     const Vec3 earth = originOf(*mySolar.earth);
     EXPECT_NEAR(earth.x, ex * std::cos(a) - ey * std::sin(a), kMatrixTol);
     EXPECT_NEAR(earth.y, ex * std::sin(a) + ey * std::cos(a), kMatrixTol);
+}
+
+// ---- Long runs -------------------------------------------------------------------------------
+
+// A million idle calls is 4.6 hours at 60 frames a second. Every distance and scale stays within
+// kLongRunTol of its exact value, and every spin and orbit keeps its rate within kLongRunTol
+// (relative).
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build looks for memory faults, not drift, and runs these steps some twenty times
+// slower; a tenth of the run keeps each test to seconds there.
+constexpr int kLongRunSteps = 100000;
+#else
+constexpr int kLongRunSteps = 1000000;
+#endif
+constexpr double kLongRunTol = 1e-3;
+
+// The largest deviation of one quantity from its exact value over a run; printed at the end.
+class Deviation {
+public:
+    explicit Deviation(std::string what) : what_(std::move(what)) {}
+
+    void see(double computed, double exact, int step)
+    {
+        double d = std::fabs(computed - exact);
+        if (std::isnan(d))
+            d = std::numeric_limits<double>::infinity();
+        if (d > worst_) {
+            worst_ = d;
+            step_ = step;
+        }
+    }
+
+    void report(double tol) const
+    {
+        std::printf("  %-34s worst deviation %.3g (step %d)\n", what_.c_str(), worst_, step_);
+        EXPECT_LE(worst_, tol) << what_ << ", worst at step " << step_;
+    }
+
+private:
+    std::string what_;
+    double worst_ = 0.0;
+    int step_ = 0;
+};
+
+// Follows a turning angle through a run whose steps are well under half a turn, and compares
+// its average step with the designed one.
+class Rate {
+public:
+    Rate(std::string what, double degreesPerStep) : what_(std::move(what)), designed_(degreesPerStep) {}
+
+    void see(double radians)
+    {
+        if (started_)
+            total_ += std::remainder(radians - last_, 2.0 * kPi);
+        last_ = radians;
+        started_ = true;
+    }
+
+    // Relative deviation of the average step over steps calls (the first angle seen was the
+    // start).
+    void report(int steps, double tol) const
+    {
+        const double average = total_ * 180.0 / kPi / steps;
+        const double d = std::fabs(average / designed_ - 1.0);
+        std::printf("  %-34s %.7f deg/step, designed %.1f: relative deviation %.3g\n", what_.c_str(), average,
+                    designed_, d);
+        EXPECT_LE(d, tol) << what_;
+    }
+
+private:
+    std::string what_;
+    double designed_;
+    double last_ = 0.0;
+    double total_ = 0.0;
+    bool started_ = false;
+};
+
+// The turn about z of a shape's orientation, in radians.
+double spinOf(const Shape& s)
+{
+    const Matrix m = s.getMC();
+    return std::atan2(m.mat[4], m.mat[0]);
+}
+
+double directionOf(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+// The lengths of the orientation's three columns are the shape's drawn size (1 when rigid).
+void seeColumnLengths(Deviation& scale, const Shape& s, int step)
+{
+    const Matrix m = s.getMC();
+    for (int c = 0; c < 3; ++c) {
+        const double x = m.mat[c], y = m.mat[4 + c], z = m.mat[8 + c];
+        scale.see(std::sqrt(x * x + y * y + z * z), 1.0, step);
+    }
+}
+
+TEST_F(AnimationTest, MoveStaysTrueOverALongRun)
+{
+    selectObj = pyramid();
+    Deviation home("pyramid from its home (-3, 0, 0)");
+    Deviation scale("column lengths");
+    Deviation angleRange("angle outside [0, 360)");
+    Rate spin("pyramid spin", 1.0);
+    spin.see(spinOf(*pyramid()));
+    for (int n = 1; n <= kLongRunSteps; ++n) {
+        move();
+        home.see(distance(originOf(*pyramid()), {-3, 0, 0}), 0.0, n);
+        seeColumnLengths(scale, *pyramid(), n);
+        angleRange.see(singleRotationAngle,
+                       std::clamp(singleRotationAngle, 0.0f, std::nextafter(360.0f, 0.0f)), n);
+        spin.see(spinOf(*pyramid()));
+    }
+    std::printf("Single object, %d steps:\n", kLongRunSteps);
+    home.report(kLongRunTol);
+    scale.report(kLongRunTol);
+    angleRange.report(0.0);
+    spin.report(kLongRunSteps, kLongRunTol);
+}
+
+TEST_F(AnimationTest, SolarStaysTrueOverALongRun)
+{
+    const Vec3 sunHome{3, 0, 0};
+    Deviation houseHome("house from (3, 0, 0)");
+    Deviation earth("cube from the house");
+    Deviation moon("pyramid from the cube");
+    Deviation scale("column lengths");
+    Deviation angleRange("angles outside [0, 360)");
+    Rate houseSpin("house spin", 1.0);
+    Rate cubeSpin("cube spin (own + orbit)", 1.2);
+    Rate cubeOrbit("cube orbit about the house", 0.2);
+    Rate pyramidSpin("pyramid spin (own + orbits)", 2.0);
+    Rate pyramidOrbit("pyramid orbit about the cube", 1.0);
+    const auto seeRates = [&] {
+        houseSpin.see(spinOf(*house()));
+        cubeSpin.see(spinOf(*cube()));
+        cubeOrbit.see(directionOf(sunHome, originOf(*cube())));
+        pyramidSpin.see(spinOf(*pyramid()));
+        pyramidOrbit.see(directionOf(originOf(*cube()), originOf(*pyramid())));
+    };
+    solar();
+    seeRates();
+    for (int n = 2; n <= kLongRunSteps + 1; ++n) {
+        solar();
+        houseHome.see(distance(originOf(*house()), sunHome), 0.0, n);
+        earth.see(distance(originOf(*cube()), sunHome), 4.0, n);
+        moon.see(distance(originOf(*pyramid()), originOf(*cube())), 2.0, n);
+        for (const Shape* s : {house(), cube(), pyramid()})
+            seeColumnLengths(scale, *s, n);
+        for (const float a :
+             {sunRotationAngle, earthRotationAngle, earthOrbitAngle, moonRotationAngle, moonOrbitAngle})
+            angleRange.see(a, std::clamp(a, 0.0f, std::nextafter(360.0f, 0.0f)), n);
+        seeRates();
+    }
+    std::printf("Multiple objects, %d steps:\n", kLongRunSteps);
+    houseHome.report(kLongRunTol);
+    earth.report(kLongRunTol);
+    moon.report(kLongRunTol);
+    scale.report(kLongRunTol);
+    angleRange.report(0.0);
+    for (const Rate* r : {&houseSpin, &cubeSpin, &cubeOrbit, &pyramidSpin, &pyramidOrbit})
+        r->report(kLongRunSteps, kLongRunTol);
+}
+
+// Wrapping at 360 degrees keeps the part of the step beyond it.
+TEST_F(AnimationTest, AnglesWrapWithoutLosingTheStep)
+{
+    struct Case {
+        const char* name;
+        float* angle;
+        void (*step)();
+        float before;
+        float after;
+    };
+    const Case cases[] = {
+        {"single rotation", &singleRotationAngle, &move, 359.0f, 0.0f},
+        {"sun rotation", &sunRotationAngle, &solar, 359.5f, 0.5f},
+        {"earth orbit", &earthOrbitAngle, &solar, 359.9f, 359.9f + 0.2f - 360.0f},
+        {"moon orbit", &moonOrbitAngle, &solar, 359.7f, 359.7f + 0.8f - 360.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainMenu(1);
+        selectObj = cube();
+        *c.angle = c.before;
+        c.step();
+        EXPECT_FLOAT_EQ(*c.angle, c.after);
+    }
+}
+
+TEST_F(SolarSystemTest, StaysTrueOverALongRun)
+{
+    // The exact motion in the plane of the orbits, as complex numbers, with the sun at 0 and
+    // a = 0.1 degrees: the earth is at E_n = E_0 e^{ina}. The moon circles the earth's position
+    // before the step, so its offset from the earth is D_n = K e^{ina} + C e^{3ina}, with
+    // K = (e^{-ia} - 1) E_0 and C = D_0 - K, and |D_n| = |K + C e^{2ina}|: the designed swing
+    // of |K| = 3.5e-3 about 0.4.
+    using Complex = std::complex<double>;
+    const double a = 0.1 * kPi / 180.0;
+    const Complex e0(0.0, 2.0);
+    const Complex d0(0.0, 0.4);
+    const Complex k = (std::polar(1.0, -a) - 1.0) * e0;
+    const Complex c = d0 - k;
+
+    Deviation earthDistance("earth from the sun");
+    Deviation moonDistance("moon from the earth");
+    Deviation scale("column lengths");
+    Rate sunSpin("sun spin", 0.1);
+    Rate earthSpin("earth spin", 0.2);
+    Rate moonSpin("moon spin", 0.2);
+    Rate earthOrbit("earth orbit about the sun", 0.1);
+    Rate moonOrbit("moon orbit about the earth", 0.3);
+    const auto seeRates = [&] {
+        sunSpin.see(spinOf(*mySolar.sun));
+        earthSpin.see(spinOf(*mySolar.earth));
+        moonSpin.see(spinOf(*mySolar.moon));
+        earthOrbit.see(directionOf(originOf(*mySolar.sun), originOf(*mySolar.earth)));
+        moonOrbit.see(directionOf(originOf(*mySolar.earth), originOf(*mySolar.moon)));
+    };
+    seeRates();
+    double nearest = 1.0, farthest = 0.0;
+    for (int n = 1; n <= kLongRunSteps; ++n) {
+        solar2();
+        const Vec3 sun = originOf(*mySolar.sun);
+        const Vec3 earth = originOf(*mySolar.earth);
+        const Vec3 moon = originOf(*mySolar.moon);
+        earthDistance.see(distance(sun, earth), 2.0, n);
+        const double m = distance(earth, moon);
+        moonDistance.see(m, std::abs(k + c * std::polar(1.0, 2.0 * n * a)), n);
+        nearest = std::min(nearest, m);
+        farthest = std::max(farthest, m);
+        for (int i = 0; i < 3; ++i)
+            seeColumnLengths(scale, *body(i), n);
+        seeRates();
+    }
+    std::printf("Simple solar system, %d steps (moon from the earth between %.6f and %.6f):\n", kLongRunSteps,
+                nearest, farthest);
+    earthDistance.report(kLongRunTol);
+    moonDistance.report(kLongRunTol);
+    scale.report(kLongRunTol);
+    for (const Rate* r : {&sunSpin, &earthSpin, &moonSpin, &earthOrbit, &moonOrbit})
+        r->report(kLongRunSteps, kLongRunTol);
 }
 
 // ---- Solar construction ----------------------------------------------------------------------

@@ -1,0 +1,311 @@
+#!/usr/bin/env bash
+# tests/soak/run.sh [SECONDS] [RNG]
+#
+# Drives the address- and undefined-behaviour-sanitizer build of korvath with random real input
+# under a private Xvfb, through xdotool: picks of every menu entry except Quit, left drags of
+# random length and direction, and left clicks. Every 30 s it picks "Reset" and waits until the
+# window shows the first frame's axes again (the viewer still repaints), and records the viewer's
+# resident memory. At the end it quits through the menu and expects exit status 0.
+#
+# SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
+# actions, so a run can be repeated (the timing of the input still varies). Everything the run
+# did and the viewer printed lands in build/soak/. Exits non-zero on a crash, a hang, a
+# sanitizer report, a missed repaint or a non-zero exit status.
+set -euo pipefail
+
+duration=${1:-60}
+rng=${2:-1}
+if ! [[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]]; then
+    echo "usage: tests/soak/run.sh [SECONDS] [RNG]   (whole numbers)" >&2
+    exit 2
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+source scripts/xvfb.sh
+
+echo "=== soak: build the sanitizer viewer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target korvath korvath_keep_modules
+
+out=build/soak
+rm -rf "$out"
+mkdir -p "$out"
+actions_log=$out/actions.log
+: >"$actions_log"
+
+viewer_pid=""
+cleanup() {
+    if [[ -n "$viewer_pid" ]]; then
+        stop_process "$viewer_pid"
+    fi
+    stop_xvfb
+}
+trap cleanup EXIT
+unset DISPLAY
+start_xvfb
+
+# The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
+# until the leak check at exit, so only leaks of the viewer's own code are reported; it comes
+# ahead of the sanitizer runtime, which is told not to insist on being first.
+export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
+    build/asan/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+viewer_pid=$!
+
+# Assigning RANDOM fixes the sequence it gives from here on.
+RANDOM=$rng
+
+failures=()
+fail() {
+    failures+=("$1")
+    echo "soak: FAILED: $1" >&2
+}
+
+alive() { kill -0 "$viewer_pid" 2>/dev/null; }
+
+# ---- the window and its menus ----------------------------------------------------------------
+
+win=""
+for ((i = 0; i < 600; i++)); do
+    win=$(xdotool search --onlyvisible --name '^Korvath \(Dunmere\)$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$win" ]] && break
+    alive || break
+    sleep 0.1
+done
+if [[ -z "$win" ]]; then
+    echo "soak: the viewer's window did not appear" >&2
+    cat "$out/stderr.txt" >&2
+    exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+
+# The menu tree: entry counts of the main menu's entries in order (0: a plain entry). Index 0 is
+# "Reset" and index 10 "Quit".
+submenu_sizes=(0 4 4 6 8 3 9 6 4 3 0)
+main_count=${#submenu_sizes[@]}
+quit_index=10
+
+visible_menus() { xdotool search --onlyvisible --name '^freeglut menu$' 2>/dev/null || true; }
+
+# Waits for a visible menu that is not among the ids in $1; sets mx, my, mw, mh.
+wait_new_menu() {
+    local known=$1 id i
+    for ((i = 0; i < 200; i++)); do
+        for id in $(visible_menus); do
+            if ! grep -qx "$id" <<<"$known"; then
+                eval "$(xdotool getwindowgeometry --shell "$id")"
+                mx=$X my=$Y mh=$HEIGHT
+                menu_id=$id
+                return 0
+            fi
+        done
+        alive || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+wait_no_menus() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        [[ -z "$(visible_menus)" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Centre of entry $2 of $1 entries in the menu at mx, my, mw, mh: a 2-pixel border, equal rows.
+entry_centre() {
+    local n=$1 i=$2
+    ex=$((mx + 10))
+    ey=$((my + 2 + ((mh - 4) * (2 * i + 1)) / (2 * n)))
+}
+
+# Picks main entry $1 and, for a submenu, its entry $2. The menu opens at a fixed point near the
+# window's top-left corner; hovering a submenu's entry opens the submenu.
+pick() {
+    local main=$1 sub=${2:--1} main_id
+    [[ -z "$(visible_menus)" ]] || { xdotool key Escape; wait_no_menus || return 1; }
+    xdotool mousemove $((wx + 40)) $((wy + 40)) click 3
+    wait_new_menu "" || return 1
+    main_id=$menu_id
+    entry_centre "$main_count" "$main"
+    xdotool mousemove "$ex" "$ey"
+    if ((sub >= 0)); then
+        wait_new_menu "$main_id" || return 1
+        entry_centre "${submenu_sizes[main]}" "$sub"
+        xdotool mousemove "$ex" "$ey"
+    fi
+    xdotool click 1
+    wait_no_menus
+}
+
+# ---- checks ----------------------------------------------------------------------------------
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0; }
+
+# Pure-colour pixels of the window: counts of red, green and blue in "r g b".
+axis_pixels() {
+    import -silent -window "$win" -depth 8 rgb:- 2>/dev/null | od -An -v -tx1 -w3 |
+        awk '$0 == " ff 00 00" { r++ } $0 == " 00 ff 00" { g++ } $0 == " 00 00 ff" { b++ }
+             END { print r + 0, g + 0, b + 0 }'
+}
+
+memory_curve=()
+repaints=0
+repaint_checks=0
+# After "Reset" the first frame shows the red, green and blue axes. A viewer that no longer
+# repaints keeps whatever it showed before, which rarely has all three.
+check_repaint() {
+    local t=$1 r=0 g=0 b=0 i
+    repaint_checks=$((repaint_checks + 1))
+    echo "t=${t}s check: Reset, wait for the axes" >>"$actions_log"
+    if ! pick 0; then
+        fail "t=${t}s: the menu did not answer"
+        return
+    fi
+    for ((i = 0; i < 100; i++)); do
+        read -r r g b < <(axis_pixels)
+        if ((r >= 40 && g >= 40 && b >= 40)); then
+            repaints=$((repaints + 1))
+            memory_curve+=("${t}s $(($(rss_kib) / 1024))")
+            return
+        fi
+        alive || break
+        sleep 0.2
+    done
+    fail "t=${t}s: no repaint with the axes after Reset (red $r, green $g, blue $b pixels)"
+}
+
+# ---- random input ----------------------------------------------------------------------------
+
+picks=0
+drags=0
+clicks=0
+
+random_point() {
+    px=$((wx + RANDOM % ww))
+    py=$((wy + RANDOM % wh))
+}
+
+clamp() {
+    local v=$1 lo=$2 hi=$3
+    ((v < lo)) && v=$lo
+    ((v > hi)) && v=$hi
+    echo "$v"
+}
+
+random_pick() {
+    local main=$((RANDOM % quit_index)) sub=-1
+    local n=${submenu_sizes[main]}
+    ((n > 0)) && sub=$((RANDOM % n))
+    echo "pick $main $sub" >>"$actions_log"
+    picks=$((picks + 1))
+    pick "$main" "$sub"
+}
+
+# A press, 1 to 40 moves of 1 to 16 pixels in one random direction (with a little wobble), and
+# a release, all inside the window.
+random_drag() {
+    random_point
+    local moves=$((1 + RANDOM % 40)) step=$((1 + RANDOM % 16))
+    local dx=$((RANDOM % 3 - 1)) dy=$((RANDOM % 3 - 1)) k args=()
+    ((dx == 0 && dy == 0)) && dx=1
+    echo "drag from $((px - wx)),$((py - wy)) moves $moves step $step direction $dx,$dy" >>"$actions_log"
+    args=(mousemove "$px" "$py" mousedown 1)
+    for ((k = 0; k < moves; k++)); do
+        px=$(clamp $((px + dx * step + RANDOM % 3 - 1)) "$wx" $((wx + ww - 1)))
+        py=$(clamp $((py + dy * step + RANDOM % 3 - 1)) "$wy" $((wy + wh - 1)))
+        args+=(mousemove "$px" "$py")
+    done
+    args+=(mouseup 1)
+    drags=$((drags + 1))
+    xdotool "${args[@]}"
+}
+
+random_click() {
+    random_point
+    echo "click $((px - wx)),$((py - wy))" >>"$actions_log"
+    clicks=$((clicks + 1))
+    xdotool mousemove "$px" "$py" click 1
+}
+
+echo "=== soak: $duration s of random input, rng $rng (window $win)"
+memory_curve+=("0s $(($(rss_kib) / 1024))")
+start=$SECONDS
+next_check=30
+while alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
+    elapsed=$((SECONDS - start))
+    if ((elapsed >= next_check)); then
+        check_repaint "$elapsed"
+        next_check=$((next_check + 30))
+        continue
+    fi
+    choice=$((RANDOM % 10))
+    if ((choice < 4)); then
+        if ! random_pick && alive; then
+            fail "a menu did not open or close"
+        fi
+    elif ((choice < 8)); then
+        random_drag
+    else
+        random_click
+    fi
+done
+
+# ---- the end ---------------------------------------------------------------------------------
+
+status=""
+if alive; then
+    elapsed=$((SECONDS - start))
+    if ((${#failures[@]} == 0)); then
+        check_repaint "$elapsed"
+    fi
+    echo "quit" >>"$actions_log"
+    pick "$quit_index" || true
+    for ((i = 0; i < 600; i++)); do
+        alive || break
+        sleep 0.1
+    done
+    if alive; then
+        fail "the viewer did not end after Quit"
+    fi
+fi
+if ! alive; then
+    set +e
+    wait "$viewer_pid"
+    status=$?
+    set -e
+    viewer_pid=""
+fi
+
+crashes=0
+if [[ -n "$status" && "$status" -ne 0 ]]; then
+    if grep -q '^quit$' "$actions_log"; then
+        fail "exit status $status after Quit"
+    else
+        crashes=1
+        fail "the viewer ended during the run with status $status"
+    fi
+fi
+reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$out/stderr.txt" || true)
+if ((reports > 0)); then
+    fail "$reports sanitizer report(s), see $out/stderr.txt"
+fi
+
+echo "=== soak: results"
+echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $clicks clicks)" \
+    "in $duration s, rng $rng"
+echo "repaint checks: $repaints of $repaint_checks passed"
+echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
+echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
+echo "log: $actions_log, $out/stdout.txt, $out/stderr.txt"
+if ((${#failures[@]} > 0)); then
+    echo "=== soak FAILED: ${#failures[@]} problem(s)" >&2
+    exit 1
+fi
+echo "=== soak passed"
