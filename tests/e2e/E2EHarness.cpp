@@ -438,6 +438,19 @@ std::vector<std::string> viewerEnvironment()
 }
 }  // namespace
 
+std::string viewerEnvPrefix()
+{
+#ifdef KORVATH_PRELOAD
+    std::string prefix = "env";
+    for (const std::string& e : viewerEnvironment())
+        if (e.rfind("LD_PRELOAD=", 0) == 0 || e.rfind("ASAN_OPTIONS=", 0) == 0)
+            prefix += " " + shellQuote(e);
+    return prefix + " ";
+#else
+    return "";
+#endif
+}
+
 std::string KorvathProcess::sourceDir() { return KORVATH_SOURCE_DIR; }
 
 KorvathProcess::KorvathProcess(std::string workDir, std::string binary)

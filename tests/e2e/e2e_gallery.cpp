@@ -96,7 +96,7 @@ protected:
             // A directory that does not exist yet, two levels down.
             const fs::path dir = fs::path(tmp.path()) / "new" / "gallery";
             g.status =
-                runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " +
+                runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
                                quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string()),
                            &g.out, &g.err);
             std::error_code ec;
