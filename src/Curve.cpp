@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include "Shape.h"
+
 Curve::Curve() : nCurvePts(0) {}
 
 Curve::~Curve() = default;
@@ -22,12 +24,16 @@ void Curve::drawCurve() const
 void Curve::set2DView(float left, float right, float bottom, float top) const
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(left, right, bottom, top);
+    // Model-view is left current, as every other frame leaves it.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // The dots and the curve show their own colours, and a later one is drawn
+    // over an earlier one where they meet, whatever the 3-D modes left on.
+    usePlainColours();
 
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);

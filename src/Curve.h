@@ -18,6 +18,7 @@ public:
     void reset();
     void drawCurve() const;
     // Clears the window and sets an orthographic 2-D view with its axes over
-    // the middle half of the view. The projection matrix is left current.
+    // the middle half of the view. The model-view matrix (identity) is left
+    // current; lighting, texturing and the depth test are switched off.
     void set2DView(float left, float right, float bottom, float top) const;
 };

@@ -84,6 +84,7 @@ void init()
 
 void drawWCSAxes()
 {
+    usePlainColours();
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
     glVertex3f(-2.0f, 0.0f, 0.0f);
@@ -126,6 +127,9 @@ void drawFrame()
     case 4:
         myCamera.setProjectionMatrix();
         drawWCSAxes();
+        // Light 0 follows the scene's light here as in the world's scene.
+        if (myLight.on && (renderMode == 2 || renderMode == 3))
+            myLight.feedLight0();
         // The surface's wire-frame and texture modes draw in this colour.
         glColor3f(0.0f, 1.0f, 1.0f);
         myRBM.draw();
@@ -165,7 +169,10 @@ void mouseActionFcn(int button, int state, int x, int y)
     if (state == GLUT_DOWN && displayOption == 2) {
         // Pixels from the window centre, y up, as the 2-D view shows them.
         const Point p(static_cast<float>(x - winWidth / 2), static_cast<float>(winHeight / 2 - y), 0.0f);
-        if (!myBezier.addCtrlPt(p))
+        // The new dot shows at once; otherwise the click looks lost until some later redraw.
+        if (myBezier.addCtrlPt(p))
+            postRedisplay();
+        else
             std::printf("Reach to the max control points \n");
     }
 }

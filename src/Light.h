@@ -19,4 +19,10 @@ public:
     void LightReset();
     // Adds d and keeps the intensity within [0, 2].
     void Increment(float d);
+    // Feeds OpenGL light 0 for the OpenGL flat and smooth shading: a positional
+    // light at this light's place (taken through the current model-view, so call
+    // it with the camera's view loaded), ambient 0.2, diffuse and specular as
+    // bright as the intensity, and GL's default ambient of the light model, which
+    // "GLSL Phong shading" raises. Enables nothing.
+    void feedLight0() const;
 };

@@ -45,10 +45,12 @@ void RBM::RotateCurve()
 
             // The surface normal is across the surface: perpendicular to the
             // rotated tangent and to the circle of revolution, whose direction
-            // at v is (v.z, 0, -v.x). circle x tangent points away from the
-            // axis where the curve runs upwards.
+            // at v is (v.z, 0, -v.x), the way the rows advance. Each quad of a
+            // strip runs [r][c], [r][c+1], [r+1][c+1], [r+1][c], so its filled
+            // front side is on the side of tangent x circle; the normal is taken
+            // the same way, whichever way the curve was clicked.
             const Vector circle(v.z, 0.0f, -v.x);
-            Vector n = circle.cross(tr);
+            Vector n = tr.cross(circle);
             const float len = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
             if (len > 0.0001f)
                 n.set(n.x / len, n.y / len, n.z / len);

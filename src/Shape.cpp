@@ -170,6 +170,12 @@ void Shape::beginModelDraw(bool textureRow) const
     if (cullMode == 3 || cullMode == 4)
         glEnable(GL_DEPTH_TEST);
 
+    // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
+    if (renderMode == 5 && textureRow)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+
     const bool lightOn = myLight.on;
     switch (renderMode) {
     case 0:
@@ -181,6 +187,9 @@ void Shape::beginModelDraw(bool textureRow) const
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glShadeModel(renderMode == 2 ? GL_FLAT : GL_SMOOTH);
         if (lightOn) {
+            // The faces' own materials, not the current colour that "GLSL Phong
+            // shading" made the material with GL_COLOR_MATERIAL.
+            glDisable(GL_COLOR_MATERIAL);
             glEnable(GL_LIGHTING);
             glEnable(GL_LIGHT0);
         } else {
@@ -189,10 +198,8 @@ void Shape::beginModelDraw(bool textureRow) const
         break;
     case 5:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (textureRow) {
-            glEnable(GL_TEXTURE_2D);
+        if (textureRow)
             glEnable(GL_DEPTH_TEST);
-        }
         glDisable(GL_LIGHTING);
         break;
     default:  // 1, 4 and any other value
@@ -200,6 +207,13 @@ void Shape::beginModelDraw(bool textureRow) const
         glDisable(GL_LIGHTING);
         break;
     }
+}
+
+void usePlainColours()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void Shape::endModelDraw()

@@ -74,3 +74,8 @@ protected:
     // One face under the current shading mode; shade is the factor of mode 1.
     static void drawModelFace(const FaceData& f, bool lightOn, float shade);
 };
+
+// The axes, the light marker and the 2-D views show their own colours: no
+// lighting, no texture and no depth test, whatever a shading or culling
+// command switched on for the shapes.
+void usePlainColours();

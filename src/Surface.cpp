@@ -14,13 +14,62 @@ void Surface::reset()
     cols = 0;
 }
 
+namespace {
+// The surface is lit as the models are: by light 0 in OpenGL flat and smooth
+// shading while the light is on, with a cyan material of its own; by the fixed
+// set-up of "GLSL Phong shading" in that mode, its colour standing in for the
+// material; otherwise not at all. The depth test follows the culling mode, and
+// texture mode, as for the cube. Nothing is assumed from earlier frames.
+void setSurfaceState()
+{
+    if (cullMode == 3 || cullMode == 4 || renderMode == 5)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    if (renderMode != 5)
+        glDisable(GL_TEXTURE_2D);
+
+    if ((renderMode == 2 || renderMode == 3) && myLight.on) {
+        constexpr GLfloat kAmbient[4] = {0.0f, 0.2f, 0.2f, 1.0f};
+        constexpr GLfloat kDiffuse[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+        constexpr GLfloat kSpecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glShadeModel(renderMode == 2 ? GL_FLAT : GL_SMOOTH);
+        glDisable(GL_COLOR_MATERIAL);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, renderMode == 2 ? 50.0f : 20.0f);
+    } else if (renderMode == 4) {
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glDisable(GL_LIGHTING);
+        return;
+    }
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    // The grid is in pixels, drawn at one hundredth: its normals need rescaling.
+    glEnable(GL_NORMALIZE);
+}
+
+// Switches off what setSurfaceState switched on.
+void endSurfaceState()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_DEPTH_TEST);
+}
+}  // namespace
+
 void Surface::draw()
 {
     glPushMatrix();
     ctmMultiply();
     const float f = static_cast<float>(0.01 * s);
     glScalef(f, f, f);
+    setSurfaceState();
     drawSurface();
+    endSurfaceState();
     glPopMatrix();
 }
 

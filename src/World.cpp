@@ -66,6 +66,7 @@ Shape* World::searchById(int id) const
 
 void World::draw()
 {
+    usePlainColours();
     glColor3f(1.0f, 0.0f, 0.0f);
     lineSegment(-2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
     glColor3f(0.0f, 1.0f, 0.0f);
@@ -86,14 +87,7 @@ void World::draw()
                         position[2], myLight.intensity);
         // Wrapping at 60 keeps the same schedule and never overflows.
         frameCount = (frameCount + 1) % 60;
-        glLightfv(GL_LIGHT0, GL_POSITION, position);
-        const float i = myLight.intensity;
-        const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-        const GLfloat diffuse[4] = {i, i, i, 1.0f};
-        const GLfloat specular[4] = {i, i, i, 1.0f};
-        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-        glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+        myLight.feedLight0();
     }
 
     for (Shape* shape : objlist)

@@ -27,9 +27,8 @@ struct Pixel {
 // Four control points clear of the axes and of each other.
 const std::vector<Pixel> kFourPoints = {{150, 650}, {250, 150}, {560, 120}, {700, 580}};
 
-// A press adds a control point, but a click alone asks for no redisplay; moving one pixel
-// with the button held does, so the new dot shows.
-bool addControlPoint(KorvathProcess& app, Pixel p) { return app.drag(p.x, p.y, std::vector<int>{p.x + 1}); }
+// A click adds a control point and redraws, so its dot shows with no other input.
+bool addControlPoint(KorvathProcess& app, Pixel p) { return app.click(p.x, p.y); }
 
 bool dotsAt(const Image& img, const std::vector<Pixel>& points)
 {
@@ -125,6 +124,25 @@ TEST_F(Curves, ClickedControlPointsAndTheirBezierCurve)
     };
     EXPECT_TRUE(app.waitForScreen(curve, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-bezier");
+}
+
+// One click and nothing else: the dot appears, as the only yellow in the view.
+TEST_F(Curves, OneClickShowsItsDotAtOnce)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.pickMenu("Curve & Surface", "Get control points")) << app.error();
+    Image frame;
+    ASSERT_TRUE(app.waitForScreen(twoDimensionalAxes, kDefaultTimeout, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-before-click");
+
+    const Pixel p = kFourPoints.front();
+    ASSERT_TRUE(app.click(p.x, p.y)) << app.error();
+    const auto oneDot = [&p](const Image& img) {
+        return dotsAt(img, {p}) && img.countNear(kYellow, kColourTolerance) == 9;
+    };
+    EXPECT_TRUE(app.waitForScreen(oneDot, kDefaultTimeout, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-one-click");
 }
 
 // Ten control points on a circle about the window centre, clear of the axes, and one more.

@@ -308,7 +308,7 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
     EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kYellow), 9 * 4);
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_PROJECTION) << "the 2-D view leaves the projection matrix current";
+    EXPECT_EQ(mode, GL_MODELVIEW) << "the 2-D view leaves the model-view matrix current";
     EXPECT_TRUE(glErrorsClear().empty());
 
     // Choosing the entry again draws the held points straight away.

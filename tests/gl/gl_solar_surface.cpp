@@ -363,9 +363,12 @@ TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
         }
 }
 
-// Modes 1 to 4: cyan quadrilateral strips, front faces filled and back faces outlined.
+// Modes 1 to 4: cyan quadrilateral strips, front faces filled and back faces outlined. With
+// the light off only "GLSL Phong shading" lights them (by its fixed set-up), so the other
+// modes hand GL plain cyan; lighting is off again afterwards.
 TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
 {
+    myLight.on = false;
     for (int mode = 1; mode <= 4; ++mode) {
         SCOPED_TRACE("renderMode " + std::to_string(mode));
         renderMode = mode;
@@ -381,6 +384,9 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
         EXPECT_GT(countTokens(prims, GL_POLYGON_TOKEN), 0);
         EXPECT_GT(countLines(prims), 0);
         EXPECT_EQ(countTokens(prims, GL_POINT_TOKEN), 0);
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        if (mode == 4)
+            continue;
         for (const FbPrimitive& p : prims)
             for (const FbVertex& v : p.vertices)
                 ASSERT_TRUE(sameColour(v.colour, 0.0f, 1.0f, 1.0f));

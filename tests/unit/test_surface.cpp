@@ -179,9 +179,9 @@ TEST_F(SweepTest, CylinderFromTwoControlPoints)
             const D3 v = of(rbm->vertex[r][c]);
             ASSERT_NEAR(std::hypot(v.x, v.z), 100.0, kModelTol);
             ASSERT_NEAR(v.y, -100.0 + 200.0 * u(c), kModelTol);
-            // The radial direction: straight out from the axis.
+            // Radial: the curve runs upwards, so the strips' front sides face the axis.
             const D3 n = of(rbm->normal[r][c]);
-            expectNear(n, {v.x / 100.0, 0.0, v.z / 100.0}, kUnitTol);
+            expectNear(n, {-v.x / 100.0, 0.0, -v.z / 100.0}, kUnitTol);
         }
     EXPECT_NEAR(rbm->vertex[0][0].y, -100.0, kModelTol);
     EXPECT_NEAR(rbm->vertex[0][kCols - 1].y, 100.0, kModelTol);
@@ -206,22 +206,42 @@ TEST_F(SweepTest, RowsAreTheCurveTurnedAboutY)
 }
 
 // The normal runs across the surface: unit length, perpendicular to the turned tangent and to
-// the circle of revolution, and out from the axis where the curve runs upwards.
-TEST_F(SweepTest, NormalsArePerpendicularToTheSurface)
+// the circle of revolution, and on the side that GL fills: each quad of a strip runs [r][c],
+// [r][c+1], [r+1][c+1], [r+1][c], counter-clockwise seen from its front, whichever way the
+// curve was clicked.
+TEST_F(SweepTest, NormalsArePerpendicularToTheSurfaceOnItsFrontSide)
 {
-    sweep(kVase);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) {
-            SCOPED_TRACE("row " + std::to_string(r) + " col " + std::to_string(c));
-            const D3 v = of(rbm->vertex[r][c]);
-            const D3 n = of(rbm->normal[r][c]);
-            const D3 tangent = rotateY(derivative(kVase, u(c)), r);
-            const D3 circle = {v.z, 0.0, -v.x};
-            ASSERT_NEAR(length(n), 1.0, kUnitTol);
-            ASSERT_NEAR(dot(n, tangent) / length(tangent), 0.0, kPerpendicularTol);
-            ASSERT_NEAR(dot(n, circle) / length(circle), 0.0, kPerpendicularTol);
-            ASSERT_GT(dot(n, {v.x, 0.0, v.z}), 0.0);
-        }
+    std::vector<D3> downwards(kVase.rbegin(), kVase.rend());
+    struct Case {
+        const char* name;
+        const std::vector<D3>& curve;
+    };
+    const Case cases[] = {{"clicked bottom to top", kVase}, {"clicked top to bottom", downwards}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        sweep(k.curve);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                SCOPED_TRACE("row " + std::to_string(r) + " col " + std::to_string(c));
+                const D3 v = of(rbm->vertex[r][c]);
+                const D3 n = of(rbm->normal[r][c]);
+                const D3 tangent = rotateY(derivative(k.curve, u(c)), r);
+                const D3 circle = {v.z, 0.0, -v.x};
+                ASSERT_NEAR(length(n), 1.0, kUnitTol);
+                ASSERT_NEAR(dot(n, tangent) / length(tangent), 0.0, kPerpendicularTol);
+                ASSERT_NEAR(dot(n, circle) / length(circle), 0.0, kPerpendicularTol);
+                // The front of the quad the vertex starts: along the curve, then to the next row.
+                const int c1 = c < kCols - 1 ? c + 1 : c - 1;
+                const int r1 = r < kRows - 1 ? r + 1 : r - 1;
+                const double flip = (c1 > c ? 1.0 : -1.0) * (r1 > r ? 1.0 : -1.0);
+                const D3 along = of(rbm->vertex[r][c1]) - v;
+                const D3 across = of(rbm->vertex[r1][c]) - v;
+                const D3 front = {along.y * across.z - along.z * across.y,
+                                  along.z * across.x - along.x * across.z,
+                                  along.x * across.y - along.y * across.x};
+                ASSERT_GT(flip * dot(n, front), 0.0);
+            }
+    }
 }
 
 // One control point: the curve is a point, so every row is one point repeated and the rows

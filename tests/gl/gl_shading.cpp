@@ -1,0 +1,639 @@
+// Whole frames of the program, drawn by display() after commands given through the real menu
+// and mouse handlers:
+// - history independence: a frame depends on the state the commands reached (modes, light,
+//   camera, selection, transforms, control points), not on the way there;
+// - a state sweep: after every command and frame, no GL error and balanced matrix stacks;
+// - lighting physics: faces and the surface respond to where the light is.
+// init() runs once, in the source tree, so the real texture images are loaded.
+// Animations are started and stopped like any other command, but their idle callback never
+// runs here (there is no main loop), so no frame depends on time.
+
+#include <GL/glew.h>
+
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "GlTestEnv.h"
+#include "GlTestUtil.h"
+#include "Korvath.h"
+#include "Menu.h"
+
+// display() ends with a buffer swap; held back here, the frame stays in the back buffer.
+void glutSwapBuffers(void) {}
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+
+// ---- Commands ----------------------------------------------------------------------------
+
+struct Command {
+    enum Kind { Menu, Drag, Click };
+    Kind kind;
+    void (*handler)(int);  // Menu
+    int value;             // Menu: the entry's value; Drag: signed number of motion steps
+    std::string name;
+    int x = 0;  // Drag: press point; Click: the click
+    int y = 0;
+};
+
+Command menuCommand(void (*handler)(int), int value, const std::string& name)
+{
+    return {Command::Menu, handler, value, name};
+}
+
+// Every entry of the popup menu except "Quit".
+const std::vector<Command>& menuEntries()
+{
+    static const std::vector<Command> entries = [] {
+        std::vector<Command> e;
+        e.push_back(menuCommand(mainMenu, 1, "Reset"));
+        const char* objects[] = {"Cube", "Pyramid", "House", "RBM"};
+        for (int v = 1; v <= 4; ++v)
+            e.push_back(menuCommand(ObjSubMenu, v, std::string("Select Object > ") + objects[v - 1]));
+        const char* mcs[] = {"Rotate x", "Rotate y", "Rotate z", "Scale"};
+        for (int v = 1; v <= 4; ++v)
+            e.push_back(menuCommand(MCSTransMenu, v, std::string("MCS > ") + mcs[v - 1]));
+        const char* wcs[] = {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"};
+        for (int v = 1; v <= 6; ++v)
+            e.push_back(menuCommand(WCSTransMenu, v, std::string("WCS > ") + wcs[v - 1]));
+        const char* vcs[] = {"Rotate x",    "Rotate y",    "Rotate z",      "Translate x",
+                             "Translate y", "Translate z", "Clipping Near", "Clipping Far"};
+        for (int v = 1; v <= 8; ++v)
+            e.push_back(menuCommand(VCSTransMenu, v, std::string("VCS > ") + vcs[v - 1]));
+        const char* cull[] = {"No culling", "My back-face", "OpenGL back-face & depth buffer"};
+        for (int v = 1; v <= 3; ++v)
+            e.push_back(menuCommand(cullMenu, v, std::string("Culling > ") + cull[v - 1]));
+        const char* light[] = {"Rotate x",         "Rotate y",      "Rotate z",
+                               "Translate x",      "Translate y",   "Translate z",
+                               "Change intensity", "Turn on light", "Turn off light"};
+        for (int v = 1; v <= 9; ++v)
+            e.push_back(menuCommand(lightMenu, v, std::string("Lighting > ") + light[v - 1]));
+        const char* shade[] = {
+            "No shading", "My constant shading", "OpenGL flat shading", "OpenGL smooth shading",
+            "Texture",    "GLSL Phong shading"};
+        for (int v = 1; v <= 6; ++v)
+            e.push_back(menuCommand(shadeMenu, v, std::string("Shading > ") + shade[v - 1]));
+        const char* anim[] = {"Single object", "Multiple objects", "Simple solar system", "Stop animation"};
+        for (int v = 1; v <= 4; ++v)
+            e.push_back(menuCommand(animateMenu, v, std::string("Animation > ") + anim[v - 1]));
+        const char* curve[] = {"Get control points", "Bezier curve", "Bezier curve rotation surface"};
+        for (int v = 1; v <= 3; ++v)
+            e.push_back(menuCommand(curveSurfaceMenu, v, std::string("Curve & Surface > ") + curve[v - 1]));
+        return e;
+    }();
+    return entries;
+}
+
+// A left drag of |steps| motion events, left of the press point for steps > 0.
+Command dragCommand(int x, int y, int steps)
+{
+    return {Command::Drag,
+            nullptr,
+            steps,
+            "drag " + std::to_string(steps) + " from (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+            x,
+            y};
+}
+
+Command clickCommand(int x, int y)
+{
+    return {
+        Command::Click, nullptr, 0, "click at (" + std::to_string(x) + ", " + std::to_string(y) + ")", x, y};
+}
+
+void run(const Command& c)
+{
+    switch (c.kind) {
+    case Command::Menu:
+        c.handler(c.value);
+        break;
+    case Command::Drag: {
+        mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, c.x, c.y);
+        const int dir = c.value > 0 ? -1 : 1;
+        for (int i = 1; i <= std::abs(c.value); ++i)
+            mouseMotionFcn(c.x + dir * i, c.y);
+        mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, c.x + dir * std::abs(c.value), c.y);
+        break;
+    }
+    case Command::Click:
+        mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, c.x, c.y);
+        mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, c.x, c.y);
+        break;
+    }
+}
+
+std::string describe(const std::vector<Command>& seq)
+{
+    std::ostringstream os;
+    for (size_t i = 0; i < seq.size(); ++i)
+        os << "\n    " << i + 1 << ". " << seq[i].name;
+    return os.str();
+}
+
+bool switchesAMode(const Command& c)
+{
+    return c.handler == shadeMenu || c.handler == cullMenu || (c.handler == lightMenu && c.value >= 8) ||
+           (c.handler == mainMenu && c.value == 1);
+}
+
+// Random commands: mostly menu entries, with drags and clicks among them. The entries that
+// switch shading, culling or the light (and Reset) come up more often than the rest, since
+// what one mode leaves behind for the next is what the frames are checked for.
+std::vector<Command> randomSequence(std::mt19937& rng, int length)
+{
+    const std::vector<Command>& entries = menuEntries();
+    std::vector<Command> modeEntries;
+    for (const Command& c : entries)
+        if (switchesAMode(c))
+            modeEntries.push_back(c);
+    std::uniform_int_distribution<int> kind(0, 99);
+    std::uniform_int_distribution<size_t> entry(0, entries.size() - 1);
+    std::uniform_int_distribution<size_t> modeEntry(0, modeEntries.size() - 1);
+    std::uniform_int_distribution<int> coord(40, 760);
+    std::uniform_int_distribution<int> steps(1, 30);
+    std::uniform_int_distribution<int> side(0, 1);
+    std::vector<Command> seq;
+    for (int i = 0; i < length; ++i) {
+        const int k = kind(rng);
+        if (k < 40) {
+            seq.push_back(modeEntries[modeEntry(rng)]);
+        } else if (k < 65) {
+            seq.push_back(entries[entry(rng)]);
+        } else if (k < 85) {
+            const int n = steps(rng);
+            seq.push_back(dragCommand(coord(rng), coord(rng), side(rng) != 0 ? n : -n));
+        } else {
+            seq.push_back(clickCommand(coord(rng), coord(rng)));
+        }
+    }
+    return seq;
+}
+
+// ---- The program's state --------------------------------------------------------------
+
+// Which object the selection points at: 1..3 the world's shapes, 4 the surface.
+int selectedId() { return selectObj == &myRBM ? 4 : (selectObj != nullptr ? selectObj->getId() : 0); }
+
+const char* const kObjectNames[] = {"", "Cube", "Pyramid", "House", "RBM"};
+
+// The shortest commands that bring a fresh start to the state the history reached: what
+// changes the scene's data (Reset, drags, control points, the curve and the surface), each
+// with the drag family and selection it was made with, then one command per final mode.
+class Shortcut {
+public:
+    // Called before each history command runs, with the program in the state before it.
+    void before(const Command& c)
+    {
+        switch (c.kind) {
+        case Command::Menu:
+            if ((c.handler == mainMenu && c.value == 1) || (c.handler == curveSurfaceMenu && c.value >= 2))
+                seq_.push_back(c);
+            break;
+        case Command::Click:
+            addsPoint(c);
+            break;
+        case Command::Drag:
+            addsPoint(c);
+            // "Turn on light" and "Turn off light" give drags that do nothing.
+            if (csType == 4 && (transType == 8 || transType == 9))
+                break;
+            seq_.push_back(familyCommand());
+            seq_.push_back(menuCommand(ObjSubMenu, selectedId(),
+                                       std::string("Select Object > ") + kObjectNames[selectedId()]));
+            seq_.push_back(c);
+            break;
+        }
+    }
+
+    // The whole shortcut, once the history has run.
+    std::vector<Command> finish() const
+    {
+        std::vector<Command> seq = seq_;
+        const std::vector<Command>& entries = menuEntries();
+        auto find = [&](void (*handler)(int), int value) {
+            for (const Command& c : entries)
+                if (c.handler == handler && c.value == value)
+                    return c;
+            ADD_FAILURE() << "no menu entry " << value;
+            return entries.front();
+        };
+        if (cullMode != 0)
+            seq.push_back(find(cullMenu, cullMode == 1 ? 2 : 3));
+        if (renderMode != 0) {
+            const int shadeEntry[] = {1, 2, 3, 4, 6, 5};
+            seq.push_back(find(shadeMenu, shadeEntry[renderMode]));
+        }
+        if (myLight.on)
+            seq.push_back(find(lightMenu, 8));
+        return seq;
+    }
+
+private:
+    std::vector<Command> seq_;
+
+    void addsPoint(const Command& c)
+    {
+        if (displayOption == 2 && myBezier.nCtrlPts < Bezier::kMaxCtrlPts) {
+            seq_.push_back(menuCommand(curveSurfaceMenu, 1, "Curve & Surface > Get control points"));
+            seq_.push_back(clickCommand(c.x, c.y));
+        }
+    }
+
+    static Command familyCommand()
+    {
+        static const char* const families[] = {"", "MCS", "WCS", "VCS", "Lighting"};
+        void (*handlers[])(int) = {nullptr, MCSTransMenu, WCSTransMenu, VCSTransMenu, lightMenu};
+        return menuCommand(handlers[csType], transType,
+                           std::string(families[csType]) + " > entry " + std::to_string(transType));
+    }
+};
+
+// ---- Fixture ------------------------------------------------------------------------------
+
+constexpr int kW = GlTest::kWidth;
+constexpr int kH = GlTest::kHeight;
+
+class ShadingTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static bool started = false;
+        if (!started) {
+            startProgram();
+            started = true;
+        }
+        freshStart();
+    }
+
+    void TearDown() override
+    {
+        if (hasContext())
+            freshStart();
+    }
+
+    // The program as it is right after start-up: init()'s GL state and fresh globals.
+    static void freshStart()
+    {
+        glPopAttrib();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glErrorsClear();
+
+        myWorld.reset();
+        myCamera.reset();
+        myLight = Light();
+        selectObj = myWorld.searchById(1);
+        csType = 1;
+        transType = 4;
+        cullMode = 0;
+        renderMode = 0;
+        displayOption = 0;
+        isInMove = 0;
+        xbegin = 0;
+        myBezier = Bezier();
+        myRBM = RBM();
+        myRBM.setRotationCurve(&myBezier);
+        setIdleCallback(nullptr);
+    }
+
+    static Frame frame()
+    {
+        Frame f(static_cast<size_t>(kW) * kH * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, f.data());
+        return f;
+    }
+
+    // Runs the commands, each followed by the frame the program would then draw.
+    static void runAll(const std::vector<Command>& seq)
+    {
+        for (const Command& c : seq) {
+            run(c);
+            display();
+        }
+    }
+
+private:
+    static void startProgram()
+    {
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        ASSERT_EQ(chdir(KORVATH_SOURCE_DIR), 0);
+        init();
+        EXPECT_EQ(chdir(here), 0);
+        EXPECT_TRUE(glErrorsClear().empty());
+        // freshStart() pops back to this.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+    }
+};
+
+// ---- History independence -----------------------------------------------------------------
+
+struct Scene {
+    int option;
+    Command show;
+};
+
+const Scene kScenes[] = {
+    {0, menuCommand(ObjSubMenu, 1, "Select Object > Cube")},
+    {2, menuCommand(curveSurfaceMenu, 1, "Curve & Surface > Get control points")},
+    {3, menuCommand(curveSurfaceMenu, 2, "Curve & Surface > Bezier curve")},
+    {4, menuCommand(ObjSubMenu, 4, "Select Object > RBM")},
+};
+
+// Where a Part means the surface's frame to depend on history, it is not compared:
+// - "GLSL Phong shading" places its light once, through the view current when the entry is
+//   chosen;
+// - in "Texture" the surface binds no texture of its own and shows whichever was bound last.
+bool historyIntended(int option, int mode) { return option == 4 && (mode == 4 || mode == 5); }
+
+// Writes a frame as a binary PPM, rows top to bottom; returns the path.
+std::string savePpm(const Frame& f, const std::string& name)
+{
+    const std::string path = ::testing::TempDir() + name + ".ppm";
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(out, "P6\n%d %d\n255\n", kW, kH);
+        for (int y = kH - 1; y >= 0; --y)
+            std::fwrite(f.data() + static_cast<size_t>(y) * kW * 3, 1, static_cast<size_t>(kW) * 3, out);
+        std::fclose(out);
+    }
+    return path;
+}
+
+// The shade model that "OpenGL flat shading" or "GLSL Phong shading" sets stays in force for
+// the plain colours of the other modes; a colour such as 0.1 x 255 then rounds one level
+// differently on some pixels when it is interpolated across a face rather than taken from one
+// vertex. Nothing else may differ.
+constexpr int kRoundingTol = 1;
+
+bool differs(std::uint8_t a, std::uint8_t b) { return std::abs(int(a) - int(b)) > kRoundingTol; }
+
+int differingPixels(const Frame& a, const Frame& b, int* firstX, int* firstY)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 3)
+        if (differs(a[i], b[i]) || differs(a[i + 1], b[i + 1]) || differs(a[i + 2], b[i + 2])) {
+            if (n++ == 0) {
+                *firstX = static_cast<int>((i / 3) % kW);
+                *firstY = static_cast<int>((i / 3) / kW);
+            }
+        }
+    return n;
+}
+
+// Frames are compared pixel for pixel, within kRoundingTol: the same state must give the same
+// picture.
+TEST_F(ShadingTest, FramesDoNotDependOnTheCommandHistory)
+{
+    constexpr unsigned kRng = 20240611u;
+    constexpr int kSequences = 150;
+    constexpr int kLength = 20;
+    std::mt19937 rng(kRng);
+    std::uniform_int_distribution<size_t> pickScene(0, std::size(kScenes) - 1);
+    int compared = 0;
+    int skipped = 0;
+    int failures = 0;
+    for (int s = 0; s < kSequences && failures < 3; ++s) {
+        const std::vector<Command> history = randomSequence(rng, kLength);
+        // One scene per sequence: its frame after the history against its frame after the
+        // shortest way to the same state.
+        {
+            const Scene& scene = kScenes[pickScene(rng)];
+            freshStart();
+            Shortcut shortcut;
+            for (const Command& c : history) {
+                shortcut.before(c);
+                run(c);
+                display();
+            }
+            const std::vector<Command> direct = shortcut.finish();
+            run(scene.show);
+            display();
+            if (historyIntended(scene.option, renderMode)) {
+                ++skipped;
+                continue;
+            }
+            const Frame afterHistory = frame();
+
+            freshStart();
+            runAll(direct);
+            run(scene.show);
+            display();
+            const Frame afterShortcut = frame();
+            ++compared;
+
+            int x = 0, y = 0;
+            const int n = differingPixels(afterHistory, afterShortcut, &x, &y);
+            if (n != 0) {
+                ++failures;
+                ADD_FAILURE() << n << " pixels differ in scene " << scene.option << " (first at " << x << ", "
+                              << y << " from the bottom left)\n  --rng " << kRng << ", sequence " << s
+                              << "\n  history:" << describe(history) << "\n    then " << scene.show.name
+                              << "\n  shortest way there:" << describe(direct) << "\n    then "
+                              << scene.show.name << "\n  frames: "
+                              << savePpm(afterHistory, "korvath-history-" + std::to_string(s)) << ", "
+                              << savePpm(afterShortcut, "korvath-shortest-" + std::to_string(s));
+            }
+        }
+    }
+    std::printf("history independence: %d frames compared, %d left out where history is intended\n", compared,
+                skipped);
+    EXPECT_GT(compared, kSequences * 3 / 4);
+}
+
+// ---- State sweep --------------------------------------------------------------------------
+
+// After every command and the frame that follows it: no GL error, every matrix stack back at
+// its bottom, and the model-view matrix current for the next command.
+TEST_F(ShadingTest, EveryCommandAndFrameLeavesTheGlStateSound)
+{
+    constexpr unsigned kRng = 7u;
+    constexpr int kCommands = 3000;
+    std::mt19937 rng(kRng);
+    const std::vector<Command> seq = randomSequence(rng, kCommands);
+    std::set<std::tuple<int, int, int, bool>> combinations;
+    int problems = 0;
+    for (size_t i = 0; i < seq.size() && problems < 5; ++i) {
+        run(seq[i]);
+        display();
+        combinations.insert({displayOption, renderMode, cullMode, myLight.on});
+        const std::vector<unsigned> errors = glErrorsClear();
+        const int modelview = readInt(GL_MODELVIEW_STACK_DEPTH);
+        const int projection = readInt(GL_PROJECTION_STACK_DEPTH);
+        const int texture = readInt(GL_TEXTURE_STACK_DEPTH);
+        const int matrixMode = readInt(GL_MATRIX_MODE);
+        if (!errors.empty() || modelview != 1 || projection != 1 || texture != 1 ||
+            matrixMode != GL_MODELVIEW) {
+            ++problems;
+            ADD_FAILURE() << "after command " << i + 1 << " (" << seq[i].name << "), scene " << displayOption
+                          << ", mode " << renderMode << ": " << errors.size() << " GL errors (first 0x"
+                          << std::hex << (errors.empty() ? 0u : errors.front()) << std::dec << ")"
+                          << ", stack depths " << modelview << "/" << projection << "/" << texture
+                          << ", matrix mode 0x" << std::hex << matrixMode << std::dec << "\n  --rng " << kRng;
+        }
+    }
+    std::printf(
+        "state sweep: %zu commands, %zu combinations of scene, shading, culling and light, %d problems\n",
+        seq.size(), combinations.size(), problems);
+}
+
+// ---- Lighting physics ---------------------------------------------------------------------
+
+// Mean of red + green + blue over the square of half-size 4 around where p is drawn.
+double brightnessAt(const float* p)
+{
+    const WindowPoint w = project(p[0], p[1], p[2]);
+    const int cx = static_cast<int>(std::lround(w.x)), cy = static_cast<int>(std::lround(w.y));
+    constexpr int kHalf = 4;
+    double sum = 0.0;
+    int n = 0;
+    for (int y = cy - kHalf; y <= cy + kHalf; ++y)
+        for (int x = cx - kHalf; x <= cx + kHalf; ++x) {
+            const GlTest::Rgb c = GlTest::readPixel(x, y);
+            sum += c.r + c.g + c.b;
+            ++n;
+        }
+    return sum / n;
+}
+
+void placeLight(const float* p)
+{
+    const Matrix m = myLight.getMC();
+    myLight.translate(p[0] - m.mat[3], p[1] - m.mat[7], p[2] - m.mat[11]);
+}
+
+// The light marker must not cover the probed spot.
+void expectMarkerClear(const float* light, const float* spot)
+{
+    const WindowPoint a = project(light[0], light[1], light[2]);
+    const WindowPoint b = project(spot[0], spot[1], spot[2]);
+    ASSERT_GT(std::hypot(a.x - b.x, a.y - b.y), 40.0) << "the marker hides the probed spot";
+}
+
+const char* const kModeNames[] = {"", "My constant shading", "OpenGL flat shading", "OpenGL smooth shading",
+                                  "GLSL Phong shading"};
+
+// A visible face (or the surface) seen with the light on its side, then with the light behind
+// it: lit from its side it is brighter. OpenGL culling and the depth buffer hide what is behind.
+TEST_F(ShadingTest, ASideTurnedTowardTheLightIsBrighterThanTurnedAway)
+{
+    struct Case {
+        const char* name;
+        int scene;      // 0 the world, 4 the surface
+        int clicks;     // surface: 1 the curve clicked top to bottom, -1 bottom to top
+        float spot[3];  // a point on the visible side
+        float toward[3];
+        float away[3];
+    };
+    const Case cases[] = {
+        {"cube, top face", 0, 0, {0.4f, 0.4f, 0.8f}, {0.4f, 0.4f, 3.3f}, {0.4f, 0.4f, -1.7f}},
+        {"cube, +x face", 0, 0, {0.8f, 0.4f, -0.4f}, {2.3f, 0.4f, -0.4f}, {-1.2f, 0.4f, -0.4f}},
+        {"pyramid, +x side", 0, 0, {-2.47f, -0.1f, -0.27f}, {-0.68f, -0.1f, 0.62f}, {-4.26f, -0.1f, -1.16f}},
+        {"surface clicked top to bottom",
+         4,
+         1,
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, -0.3f, 3.0f},
+         {0.0f, -0.3f, -3.0f}},
+        {"surface clicked bottom to top",
+         4,
+         -1,
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, -0.3f, 3.0f},
+         {0.0f, -0.3f, -3.0f}},
+    };
+    for (const Case& c : cases)
+        for (int mode = 1; mode <= 4; ++mode) {
+            // The models' own constant shading has no counterpart on the surface, and under
+            // "GLSL Phong shading" the models show their plain colours.
+            if ((c.scene == 4 && mode == 1) || (c.scene == 0 && mode == 4))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + kModeNames[mode]);
+            double brightness[2] = {0.0, 0.0};
+            for (int side = 0; side < 2; ++side) {
+                freshStart();
+                const float* light = side == 0 ? c.toward : c.away;
+                placeLight(light);
+                if (c.scene == 4) {
+                    const float x[] = {80.0f, 140.0f, 80.0f};
+                    const float y[] = {100.0f, 0.0f, -100.0f};
+                    for (int k = 0; k < 3; ++k) {
+                        const int i = c.clicks > 0 ? k : 2 - k;
+                        myBezier.addCtrlPt(Point(x[i], y[i], 0.0f));
+                    }
+                    curveSurfaceMenu(3);
+                }
+                cullMenu(3);
+                lightMenu(8);
+                display();
+                shadeMenu(mode == 4 ? 6 : mode + 1);
+                display();
+                expectMarkerClear(light, c.spot);
+                brightness[side] = brightnessAt(c.spot);
+                EXPECT_TRUE(glErrorsClear().empty());
+            }
+            EXPECT_GT(brightness[0], brightness[1] + 20.0)
+                << "toward the light " << brightness[0] << ", away from it " << brightness[1];
+        }
+}
+
+// The light goes round the cube from one visible face to the next, far enough that the
+// smooth shading's corner normals on the face's side all see it: each face is brightest while
+// the light is on its side.
+TEST_F(ShadingTest, MovingTheLightAroundTheCubeMovesTheBrightSide)
+{
+    struct Face {
+        const char* name;
+        float spot[3];
+        float light[3];  // on the face's side
+    };
+    const Face faces[] = {
+        {"top", {0.4f, 0.4f, 0.8f}, {0.0f, 0.0f, 6.0f}},
+        {"+x", {0.8f, 0.4f, -0.4f}, {6.0f, 0.0f, 0.0f}},
+        {"+y", {0.4f, 0.8f, -0.4f}, {0.0f, 6.0f, 0.0f}},
+    };
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(kModeNames[mode]);
+        double b[3][3] = {};  // b[light][face]
+        for (int l = 0; l < 3; ++l) {
+            freshStart();
+            placeLight(faces[l].light);
+            cullMenu(3);
+            lightMenu(8);
+            shadeMenu(mode + 1);
+            display();
+            for (int f = 0; f < 3; ++f) {
+                expectMarkerClear(faces[l].light, faces[f].spot);
+                b[l][f] = brightnessAt(faces[f].spot);
+            }
+        }
+        for (int f = 0; f < 3; ++f)
+            for (int l = 0; l < 3; ++l)
+                if (l != f) {
+                    EXPECT_GT(b[f][f], b[l][f]) << faces[f].name << " face: light on its side " << b[f][f]
+                                                << ", light on the " << faces[l].name << " side " << b[l][f];
+                }
+    }
+}
+
+}  // namespace
