@@ -10,7 +10,8 @@
 // ratio is of the medians. Before timing, each case's list is checked once to draw the same
 // pixels as display() (read from the back buffer before the swap).
 //
-//   bench_frame [--rounds N] [--frames M]   N rounds of M frames per case and side
+//   bench_frame [--rounds N] [--frames M] [--case NAME]
+//     N rounds of M frames per case and side; --case keeps one case (e.g. for a profiler)
 //
 // Needs an X display; exits with 77 when there is none, unless KORVATH_REQUIRE_DISPLAY=1.
 
@@ -209,13 +210,16 @@ int main(int argc, char** argv)
 {
     int rounds = 15;
     int frames = 10;
+    const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = positiveArg(argv[++i]);
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = positiveArg(argv[++i]);
+        } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--frames M]\n");
+            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--frames M] [--case NAME]\n");
             return 2;
         }
     }
@@ -257,6 +261,15 @@ int main(int argc, char** argv)
         {"solar_texture", solarTexture},
         {"surface_smooth_lit", surfaceSmoothLit},
     };
+    if (only != nullptr) {
+        cases.erase(std::remove_if(cases.begin(), cases.end(),
+                                   [&](const Case& c) { return std::strcmp(c.name, only) != 0; }),
+                    cases.end());
+        if (cases.empty()) {
+            std::fprintf(stderr, "bench_frame: no case named %s\n", only);
+            return 2;
+        }
+    }
 
     // Each case's frame, recorded once with the state its menu commands leave.
     for (Case& c : cases) {

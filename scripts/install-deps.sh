@@ -14,6 +14,7 @@ packages=(
     libglew-dev
     libx11-dev
     libgtest-dev
+    libbenchmark-dev
     xvfb
     xauth
     xdotool
