@@ -6,8 +6,10 @@
 // an empty frame is reported beside them as the floor of any frame.
 //
 // The cases are interleaved round by round (and which of display and list goes first
-// alternates), so that a noisy neighbour on a shared machine slows both sides alike; the
-// ratio is of the medians. Before timing, each case's list is checked once to draw the same
+// alternates), so that a noisy neighbour on a shared machine slows both sides alike. Each
+// ratio is the median over the rounds of display / list in the process's CPU time, which
+// waiting for a core on a busy machine does not stretch; wall-clock medians are printed
+// beside it. Before timing, each case's list is checked once to draw the same
 // pixels as display() (read from the back buffer before the swap).
 //
 //   bench_frame [--rounds N] [--frames M] [--case NAME]
@@ -17,6 +19,7 @@
 
 #include <GL/freeglut.h>
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,13 +124,22 @@ void surfaceSmoothLit()
     lightMenu(8);
 }
 
+// What a frame took: wall-clock time, and the CPU time of the whole process, llvmpipe's
+// rasterizer threads included. Other programs on a shared machine stretch the first far
+// more than the second, so the ratios are taken from CPU time.
+struct Cost {
+    double wallMs;
+    double cpuMs;
+};
+
 struct Case {
     Case(const char* n, void (*s)()) : name(n), setUp(s) {}
     const char* name;
     void (*setUp)();
     GLuint list = 0;
-    std::vector<double> displayMs;
-    std::vector<double> listMs;
+    std::vector<Cost> displayCost;
+    std::vector<Cost> listCost;
+    std::vector<double> cpuRatio;  // display / list of each round
 };
 
 void listFrame(GLuint list)
@@ -144,23 +156,51 @@ void emptyFrame()
     glutSwapBuffers();
 }
 
-// Milliseconds per frame over `frames` frames, with the driver's queue drained on both ends.
+double cpuNowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The cost per frame over `frames` frames, with the driver's queue drained on both ends.
 template <typename Frame>
-double msPerFrame(int frames, Frame frame)
+Cost costPerFrame(int frames, Frame frame)
 {
     glFinish();
     const Clock::time_point start = Clock::now();
+    const double cpuStart = cpuNowMs();
     for (int i = 0; i < frames; ++i)
         frame();
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+    const double cpu = cpuNowMs() - cpuStart;
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {wall / frames, cpu / frames};
 }
 
 double median(std::vector<double> v)
 {
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double medianWall(const std::vector<Cost>& costs)
+{
+    std::vector<double> v;
+    for (const Cost& c : costs)
+        v.push_back(c.wallMs);
+    return median(v);
+}
+
+double medianCpu(const std::vector<Cost>& costs)
+{
+    std::vector<double> v;
+    for (const Cost& c : costs)
+        v.push_back(c.cpuMs);
+    return median(v);
 }
 
 // Mesa rounds a colour sent from a display list by at most one level differently from the
@@ -208,8 +248,8 @@ int positiveArg(const char* text)
 
 int main(int argc, char** argv)
 {
-    int rounds = 15;
-    int frames = 10;
+    int rounds = 21;
+    int frames = 20;
     const char* only = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -302,15 +342,17 @@ int main(int argc, char** argv)
         status = 1;
     }
 
-    std::vector<double> floorMs;
+    std::vector<Cost> floorCost;
     for (int r = 0; r < rounds; ++r) {
-        floorMs.push_back(msPerFrame(frames, emptyFrame));
+        floorCost.push_back(costPerFrame(frames, emptyFrame));
         // A different case leads each round, and display() and the list take turns going first.
         for (std::size_t k = 0; k < cases.size(); ++k) {
             Case& c = cases[(k + static_cast<std::size_t>(r)) % cases.size()];
             c.setUp();
-            const auto timeDisplay = [&] { c.displayMs.push_back(msPerFrame(frames, display)); };
-            const auto timeList = [&] { c.listMs.push_back(msPerFrame(frames, [&] { listFrame(c.list); })); };
+            const auto timeDisplay = [&] { c.displayCost.push_back(costPerFrame(frames, display)); };
+            const auto timeList = [&] {
+                c.listCost.push_back(costPerFrame(frames, [&] { listFrame(c.list); }));
+            };
             if ((r + static_cast<int>(k)) % 2 == 0) {
                 timeDisplay();
                 timeList();
@@ -318,15 +360,20 @@ int main(int argc, char** argv)
                 timeList();
                 timeDisplay();
             }
+            // The two sides of one round ran back to back, under the same load.
+            c.cpuRatio.push_back(c.displayCost.back().cpuMs / c.listCost.back().cpuMs);
         }
     }
 
     std::printf("frames: %d rounds of %d frames per case and side, 800 x 800\n", rounds, frames);
-    std::printf("floor: clear_and_swap = %.3f ms per frame\n", median(floorMs));
+    std::printf("floor: clear_and_swap = %.3f ms per frame (cpu %.3f ms)\n", medianWall(floorCost),
+                medianCpu(floorCost));
     for (const Case& c : cases)
-        std::printf("frame_%s: display %.3f ms, list %.3f ms\n", c.name, median(c.displayMs),
-                    median(c.listMs));
+        std::printf("frame_%s: display %.3f ms (cpu %.3f), list %.3f ms (cpu %.3f)\n", c.name,
+                    medianWall(c.displayCost), medianCpu(c.displayCost), medianWall(c.listCost),
+                    medianCpu(c.listCost));
+    // Each ratio is the median over the rounds of display / list in CPU time.
     for (const Case& c : cases)
-        std::printf("ratio: frame_%s_vs_list = %.2f\n", c.name, median(c.displayMs) / median(c.listMs));
+        std::printf("ratio: frame_%s_vs_list = %.2f\n", c.name, median(c.cpuRatio));
     return status;
 }

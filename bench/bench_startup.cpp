@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,10 +57,22 @@ std::vector<std::string> childEnvironment()
     return env;
 }
 
-// Runs one program to its first frame and returns the milliseconds from spawn to exit, or a
-// negative number if it did not end with status 0 in time.
-double timeToFirstFrame(const char* binary, const std::vector<std::string>& env)
+// Wall-clock time from spawn to exit, and the CPU time the process used (its threads
+// included), in milliseconds. Waiting for a core on a busy machine stretches the first; the
+// second is the work done. Negative if the program did not end with status 0 in time.
+struct Cost {
+    double wallMs;
+    double cpuMs;
+};
+
+double ms(const timeval& t)
 {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+}
+
+Cost timeToFirstFrame(const char* binary, const std::vector<std::string>& env)
+{
+    constexpr Cost kFailed{-1.0, -1.0};
     std::vector<char*> envp;
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
@@ -77,14 +90,15 @@ double timeToFirstFrame(const char* binary, const std::vector<std::string>& env)
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         std::fprintf(stderr, "bench_startup: cannot start %s: %s\n", binary, std::strerror(rc));
-        return -1.0;
+        return kFailed;
     }
 
     // Polled rather than waited on, so that a program that never draws is ended; the poll
     // interval is far below the start-up times measured.
     int status = 0;
+    rusage usage{};
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             break;
         if (Clock::now() - start > kTimeout) {
@@ -92,16 +106,16 @@ double timeToFirstFrame(const char* binary, const std::vector<std::string>& env)
             waitpid(pid, &status, 0);
             std::fprintf(stderr, "bench_startup: %s drew no frame within %lld s\n", binary,
                          static_cast<long long>(kTimeout.count()));
-            return -1.0;
+            return kFailed;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "bench_startup: %s ended without drawing a frame (status %d)\n", binary, status);
-        return -1.0;
+        return kFailed;
     }
-    return ms;
+    return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 }  // namespace
@@ -137,23 +151,28 @@ int main(int argc, char** argv)
 
     // One untimed pair brings both programs and their libraries into the page cache.
     for (const char* p : programs)
-        if (timeToFirstFrame(p, env) < 0.0)
+        if (timeToFirstFrame(p, env).wallMs < 0.0)
             return 1;
 
-    std::vector<double> times[2];
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
     for (int i = 0; i < pairs; ++i) {
         for (int k = 0; k < 2; ++k) {
             const int which = (i + k) % 2;
-            const double ms = timeToFirstFrame(programs[which], env);
-            if (ms < 0.0)
+            const Cost cost = timeToFirstFrame(programs[which], env);
+            if (cost.wallMs < 0.0)
                 return 1;
-            times[which].push_back(ms);
+            wall[which].push_back(cost.wallMs);
+            cpu[which].push_back(cost.cpuMs);
         }
     }
 
-    const double viewer = median(times[0]);
-    const double bare = median(times[1]);
-    std::printf("startup: korvath %.1f ms, bare window %.1f ms (medians of %d pairs)\n", viewer, bare, pairs);
-    std::printf("ratio: startup_vs_bare = %.2f\n", viewer / bare);
+    std::printf(
+        "startup: korvath %.1f ms (cpu %.1f ms), bare window %.1f ms (cpu %.1f ms), medians of %d pairs\n",
+        median(wall[0]), median(cpu[0]), median(wall[1]), median(cpu[1]), pairs);
+    // To the first frame on screen, as a user waits for it (the X server's share included).
+    std::printf("ratio: startup_vs_bare = %.2f\n", median(wall[0]) / median(wall[1]));
+    // The work of the process itself, which a busy machine disturbs less.
+    std::printf("ratio: startup_cpu_vs_bare = %.2f\n", median(cpu[0]) / median(cpu[1]));
     return 0;
 }
