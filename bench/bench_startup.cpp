@@ -7,7 +7,9 @@
 // buffer swap has reached the X server. The two are started alternately (the first of each
 // pair alternating too), and the medians are compared.
 //
-//   bench_startup [--pairs N]   N pairs, 20 by default
+//   bench_startup [--pairs N] [--phases]
+//     N pairs, 20 by default; --phases then runs N more pairs with startup_phases preloaded
+//     and prints what the time to the first frame is made of, step by step
 //
 // Needs an X display; exits with 77 when there is none, unless KORVATH_REQUIRE_DISPLAY=1.
 
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -42,11 +45,11 @@ double median(std::vector<double> v)
     return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// The environment of the parent with the shim put first in LD_PRELOAD.
-std::vector<std::string> childEnvironment()
+// The environment of the parent with the shims put first in LD_PRELOAD, in this order.
+std::vector<std::string> childEnvironment(const std::string& shims)
 {
     std::vector<std::string> env;
-    std::string preload = std::string("LD_PRELOAD=") + FIRST_SWAP_EXIT_SHIM;
+    std::string preload = "LD_PRELOAD=" + shims;
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, "LD_PRELOAD=", 11) == 0)
             preload += std::string(" ") + (*e + 11);
@@ -118,16 +121,113 @@ Cost timeToFirstFrame(const char* binary, const std::vector<std::string>& env)
     return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
+// The steps of start-up, from the marks of startup_phases: each step's name, the mark that
+// ends it and the mark that begins it ("" for the spawn).
+struct Phase {
+    const char* name;
+    const char* end;
+    const char* begin;
+};
+constexpr Phase kPhases[] = {
+    {"exec, libraries, static objects", "loaded", ""},
+    {"glutInit (X connection, GLX, Mesa)", "glutInit<", "glutInit>"},
+    {"glutCreateWindow", "window<", "glutInit<"},
+    {"menu tree", "init>", "menus>"},
+    {"init (images, textures, scene)", "loop>", "init>"},
+    {"  of which texture upload", "upload", ""},
+    {"first frame drawn", "swap>", "loop>"},
+    {"swap until on screen and exit", "exit", "swap>"},
+    {"total", "exit", ""},
+};
+constexpr int kPhaseCount = static_cast<int>(sizeof kPhases / sizeof kPhases[0]);
+
+// Runs one program with startup_phases preloaded and returns each phase's milliseconds, or
+// an empty vector if it failed.
+std::vector<double> phasesOf(const char* binary)
+{
+    char path[] = "/tmp/korvath-startup-phases.XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        std::perror("bench_startup: mkstemp");
+        return {};
+    }
+    close(fd);
+    std::vector<std::string> env =
+        childEnvironment(std::string(STARTUP_PHASES_SHIM) + " " + FIRST_SWAP_EXIT_SHIM);
+    env.push_back(std::string("STARTUP_PHASES_FILE=") + path);
+    const auto spawnNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    env.push_back("STARTUP_PHASES_SPAWN_NS=" + std::to_string(spawnNs));
+    const Cost cost = timeToFirstFrame(binary, env);
+
+    std::vector<std::pair<std::string, double>> marks;
+    if (FILE* f = std::fopen(path, "r")) {
+        char name[64];
+        double ms = 0.0;
+        while (std::fscanf(f, "%63s %lf", name, &ms) == 2)
+            marks.emplace_back(name, ms);
+        std::fclose(f);
+    }
+    std::remove(path);
+    if (cost.wallMs < 0.0)
+        return {};
+    marks.emplace_back("exit", cost.wallMs);
+    marks.emplace_back("", 0.0);
+
+    const auto at = [&](const char* name) {
+        for (const auto& m : marks)
+            if (m.first == name)
+                return m.second;
+        return -1.0;
+    };
+    std::vector<double> out;
+    for (const Phase& p : kPhases) {
+        const double end = at(p.end);
+        const double begin = at(p.begin);
+        if (end < 0.0 || begin < 0.0) {
+            std::fprintf(stderr, "bench_startup: %s left no mark for \"%s\"\n", binary, p.name);
+            return {};
+        }
+        out.push_back(end - begin);
+    }
+    return out;
+}
+
+// Where the time to the first frame goes, step by step, for both programs: medians of
+// `pairs` more interleaved runs. The steady clock is the monotonic clock on Linux, which is
+// what startup_phases reads.
+bool printPhases(const char* const programs[2], int pairs)
+{
+    std::vector<double> ms[2][kPhaseCount];
+    for (int i = 0; i < pairs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (i + k) % 2;
+            const std::vector<double> p = phasesOf(programs[which]);
+            if (p.empty())
+                return false;
+            for (int j = 0; j < kPhaseCount; ++j)
+                ms[which][j].push_back(p[j]);
+        }
+    }
+    std::printf("phase: %-36s %9s %9s\n", "(medians, ms)", "korvath", "bare");
+    for (int j = 0; j < kPhaseCount; ++j)
+        std::printf("phase: %-36s %9.1f %9.1f\n", kPhases[j].name, median(ms[0][j]), median(ms[1][j]));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     int pairs = 20;
+    bool phases = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
             pairs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--phases") == 0) {
+            phases = true;
         } else {
-            std::fprintf(stderr, "usage: bench_startup [--pairs N]\n");
+            std::fprintf(stderr, "usage: bench_startup [--pairs N] [--phases]\n");
             return 2;
         }
     }
@@ -146,7 +246,7 @@ int main(int argc, char** argv)
         std::perror("bench_startup: chdir " KORVATH_SOURCE_DIR);
         return 1;
     }
-    const std::vector<std::string> env = childEnvironment();
+    const std::vector<std::string> env = childEnvironment(FIRST_SWAP_EXIT_SHIM);
     const char* const programs[2] = {KORVATH_BINARY, BARE_WINDOW_BINARY};
 
     // One untimed pair brings both programs and their libraries into the page cache.
@@ -174,5 +274,8 @@ int main(int argc, char** argv)
     std::printf("ratio: startup_vs_bare = %.2f\n", median(wall[0]) / median(wall[1]));
     // The work of the process itself, which a busy machine disturbs less.
     std::printf("ratio: startup_cpu_vs_bare = %.2f\n", median(cpu[0]) / median(cpu[1]));
+
+    if (phases && !printPhases(programs, pairs))
+        return 1;
     return 0;
 }
