@@ -7,8 +7,8 @@
 // buffer swap has reached the X server. The two are started alternately (the first of each
 // pair alternating too), and the medians are compared.
 //
-//   bench_startup [--pairs N] [--phases]
-//     N pairs, 20 by default; --phases then runs N more pairs with startup_phases preloaded
+//   bench_startup [--pairs N] [--no-phases]
+//     N pairs, 20 by default; then, unless --no-phases, N more pairs with startup_phases preloaded
 //     and prints what the time to the first frame is made of, step by step
 //
 // Needs an X display; exits with 77 when there is none, unless KORVATH_REQUIRE_DISPLAY=1.
@@ -220,14 +220,14 @@ bool printPhases(const char* const programs[2], int pairs)
 int main(int argc, char** argv)
 {
     int pairs = 20;
-    bool phases = false;
+    bool phases = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
             pairs = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--phases") == 0) {
-            phases = true;
+        } else if (std::strcmp(argv[i], "--no-phases") == 0) {
+            phases = false;
         } else {
-            std::fprintf(stderr, "usage: bench_startup [--pairs N] [--phases]\n");
+            std::fprintf(stderr, "usage: bench_startup [--pairs N] [--no-phases]\n");
             return 2;
         }
     }

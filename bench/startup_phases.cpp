@@ -1,5 +1,5 @@
-// Preloaded by `bench_startup --phases` in front of first_swap_exit, to see what the time to
-// the first frame is made of. It notes when each start-up step begins or ends, in
+// Preloaded by bench_startup (after its timed runs) in front of first_swap_exit, to see
+// what the time to the first frame is made of. It notes when each start-up step begins or ends, in
 // milliseconds since bench_startup spawned the process (STARTUP_PHASES_SPAWN_NS, on the
 // monotonic clock), one "name ms" line per mark in the file STARTUP_PHASES_FILE. The lines
 // are written at once, since the process ends with _exit right after its first swap.
