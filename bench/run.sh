@@ -61,7 +61,7 @@ for name in "${names[@]}"; do
         status=1
     fi
     # The summary lines beside the ratios (floor, medians in ms) help read them.
-    grep -E '^(floor|startup|phase|frame_[a-z_]+):' "$log" || true
+    grep -E '^(check|floor|startup|phase|frame_[a-z_]+):' "$log" || true
     while IFS= read -r line; do
         table+=("$name|$line")
     done < <(sed -n -E 's/^ratio: *([A-Za-z0-9_]+) *= *([0-9.eE+-]+).*$/\1|\2/p' "$log")
