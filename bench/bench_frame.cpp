@@ -2,7 +2,9 @@
 // mode, display() is timed against the same frame recorded once into a display list and
 // replayed: the list hands GL the same commands without running any of the program's code
 // (matrices, the own back-face test and shading, the sweep's grid walk, the dispatch), so
-// the ratio display / list is what our code adds to the driver's work. Clearing and swapping
+// the ratio display / list bounds what our code adds to the driver's work. It also holds
+// what the list saves the driver and GLU (immediate-mode packing, quadric tessellation);
+// callgrind tells the two apart (docs/performance.md). Clearing and swapping
 // an empty frame is reported beside them as the floor of any frame.
 //
 // The cases are interleaved round by round (and which of display and list goes first
