@@ -7,6 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Bezier.h"
 #include "Camera.h"
 #include "Cube.h"
@@ -83,6 +88,45 @@ void BM_SurfaceSweep(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceSweep);
 
+// Keeps each benchmark's time per iteration while the usual table is printed, so that the
+// ratios can be printed after it in the form bench/run.sh gathers.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Plain text: the output is read through pipes and logs more often than at a terminal.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nsPerIteration[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char* name, const std::string& measured, const std::string& baseline)
+    {
+        const auto m = nsPerIteration.find(measured);
+        const auto b = nsPerIteration.find(baseline);
+        if (m != nsPerIteration.end() && b != nsPerIteration.end() && b->second > 0.0)
+            std::printf("ratio: %s = %.2f\n", name, m->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> nsPerIteration;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio("backface_shading_vs_matrix_per_face", "BM_SoftwareBackFaceAndShading",
+                        "BM_BaselineMatrixPerFace");
+    reporter.printRatio("surface_sweep_vs_curve_sampling", "BM_SurfaceSweep", "BM_BaselineCurveSampling");
+    return 0;
+}

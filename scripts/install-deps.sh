@@ -15,6 +15,7 @@ packages=(
     libx11-dev
     libgtest-dev
     libpng-dev
+    libbenchmark-dev
     xvfb
     xauth
     xdotool
