@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     cmake
     g++
+    clang
     freeglut3-dev
     libglu1-mesa-dev
     libgl-dev

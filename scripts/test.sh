@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit and GL tests under the address and
-# undefined-behaviour sanitizers. Exits non-zero if anything fails.
+# undefined-behaviour sanitizers, then the `clang` preset (clang++, warnings as errors) with
+# its unit tests. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +30,13 @@ cmake --preset asan
 cmake --build --preset asan
 echo "=== asan: unit and GL tests"
 ctest --preset asan -L 'unit|gl' || status=1
+
+# A second compiler catches warnings and non-portable code that g++ lets through.
+echo "=== clang: configure and build with clang++"
+cmake --preset clang
+cmake --build --preset clang
+echo "=== clang: unit tests"
+ctest --preset clang -L unit || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"
