@@ -9,6 +9,7 @@ packages=(
     cmake
     g++
     clang
+    clang-tidy
     freeglut3-dev
     libglu1-mesa-dev
     libgl-dev

@@ -2,7 +2,7 @@
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit and GL tests under the address and
 # undefined-behaviour sanitizers, then the `clang` preset (clang++, warnings as errors) with
-# its unit tests. Exits non-zero if anything fails.
+# its unit tests, then clang-tidy over src/. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,6 +37,10 @@ cmake --preset clang
 cmake --build --preset clang
 echo "=== clang: unit tests"
 ctest --preset clang -L unit || status=1
+
+# The checks chosen in .clang-tidy, over the program's sources; any finding fails the run.
+echo "=== clang-tidy: src/"
+clang-tidy -p build/clang --quiet --warnings-as-errors='*' src/*.cpp || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"

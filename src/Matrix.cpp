@@ -10,8 +10,6 @@ constexpr double kPi = 3.141592653589793;
 
 Matrix::Matrix() { loadIdentity(); }
 
-Matrix::~Matrix() = default;
-
 void Matrix::loadIdentity()
 {
     for (int r = 0; r < 4; ++r)

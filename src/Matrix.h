@@ -9,7 +9,7 @@ public:
     float mat[16];
 
     Matrix();
-    ~Matrix();
+    ~Matrix() = default;
 
     void loadIdentity();
     // this = m * this; m may be this (the result is then the square).
