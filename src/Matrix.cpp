@@ -4,10 +4,6 @@
 
 #include "Vector.h"
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
-
 Matrix::Matrix() { loadIdentity(); }
 
 void Matrix::loadIdentity()

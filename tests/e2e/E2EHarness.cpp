@@ -19,6 +19,8 @@
 #include <thread>
 #include <tuple>
 
+#include "Matrix.h"
+
 #ifndef KORVATH_BINARY
 #error "KORVATH_BINARY must name the korvath executable"
 #endif
@@ -280,7 +282,6 @@ std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], 
         return std::nullopt;
 
     // gluPerspective, then the viewport; window y grows downwards.
-    const double kPi = 3.141592653589793;
     const double cot = 1.0 / std::tan(camera.fovyDegrees * kPi / 360.0);
     const double ndcX = cot / camera.aspect * dot(s, d) / depth;
     const double ndcY = cot * dot(u, d) / depth;

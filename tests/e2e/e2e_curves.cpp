@@ -6,6 +6,8 @@
 
 #include "E2EHarness.h"
 
+#include "Matrix.h"
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -132,7 +134,7 @@ std::vector<Pixel> circlePoints(int n, double firstDegrees)
 {
     std::vector<Pixel> points;
     for (int i = 0; i < n; ++i) {
-        const double a = (firstDegrees + 36.0 * i) * 3.141592653589793 / 180.0;
+        const double a = (firstDegrees + 36.0 * i) * kPi / 180.0;
         points.push_back({int(std::lround(kCentre + 300.0 * std::cos(a))),
                           int(std::lround(kCentre - 300.0 * std::sin(a)))});
     }
@@ -203,7 +205,7 @@ TEST_F(Curves, RotationSurfaceIsSweptAboutTheYAxis)
     for (const int j : {0, 5, 10, 15, 20, 25})
         for (const int degrees : {0, 90, 180, 270}) {
             const auto [x, y] = bezier(ctrl, j / 25.0);
-            const double a = degrees * 3.141592653589793 / 180.0;
+            const double a = degrees * kPi / 180.0;
             vertices.push_back(
                 {kSurfaceScale * x * std::cos(a), kSurfaceScale * y, -kSurfaceScale * x * std::sin(a)});
         }

@@ -6,6 +6,7 @@
 
 #include "E2EHarness.h"
 
+#include "Matrix.h"
 #include "RGBpixmap.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ TEST_F(MenuDrag, WcsTranslateZMovesTheSelectedPyramidAlongX)
 TEST_F(MenuDrag, VcsRotateZSwingsTheEyeAboutX)
 {
     constexpr int kEvents = 20;
-    const double angle = kEvents * 0.5 * 3.141592653589793 / 180.0;
+    const double angle = kEvents * 0.5 * kPi / 180.0;
     ViewCamera swung;
     swung.eye[1] = 5.0 * std::cos(angle) - 10.0 * std::sin(angle);
     swung.eye[2] = 10.0 * std::cos(angle) + 5.0 * std::sin(angle);

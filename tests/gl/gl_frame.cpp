@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "Korvath.h"
 #include "Light.h"
+#include "Matrix.h"
 #include "Shape.h"
 
 #include <GL/freeglut.h>
@@ -238,7 +239,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         const WindowPoint rim =
             project(p[0] + 0.2 * right.x / rl, p[1] + 0.2 * right.y / rl, p[2] + 0.2 * right.z / rl);
         const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y);
-        const double disc = 3.141592653589793 * radius * radius;
+        const double disc = kPi * radius * radius;
         const int half = static_cast<int>(radius * 2.0);
         const int inside = countColour(cx - half, cy - half, 2 * half, 2 * half, grey, kPixelTol);
         // Ten slices and stacks make a polygon a little smaller than the disc.

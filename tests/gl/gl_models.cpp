@@ -13,6 +13,7 @@
 #include "Cube.h"
 #include "House.h"
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Pyramid.h"
 #include "World.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr double kWindowTol = 1e-2;
 // Pixels: a few levels per channel.
 constexpr int kPixelTol = 3;
-constexpr double kPi = 3.141592653589793;
 
 // ---- Feedback ---------------------------------------------------------------
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Menu.h"
 #include "Solar.h"
 #include "Sphere.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Single-precision rotation matrices built from a few float operations.
 constexpr float kMatrixTol = 1e-5f;
 // Positions a few units from the origin after a handful of pre-multiplied transforms.
