@@ -828,15 +828,15 @@ void drawIceCream(RGBpixmap& pm)
                 c = {0.30f, 0.16f, 0.08f};
         }
         // Rainbow sprinkles on the chocolate scoop.
-        const Col sprinkleColours[] = {{1.0f, 0.25f, 0.25f}, {1.0f, 0.85f, 0.15f},  {0.25f, 0.65f, 1.0f},
-                                       {1.0f, 1.0f, 1.0f},   {0.60f, 0.95f, 0.35f}, {0.95f, 0.45f, 0.90f}};
+        const Col sprinkleColors[] = {{1.0f, 0.25f, 0.25f}, {1.0f, 0.85f, 0.15f},  {0.25f, 0.65f, 1.0f},
+                                      {1.0f, 1.0f, 1.0f},   {0.60f, 0.95f, 0.35f}, {0.95f, 0.45f, 0.90f}};
         for (int i = 0; i < 22; ++i) {
             const float a = 2.0f * kPiF * unit(i, 0, 0, 62u), r = 0.095f * std::sqrt(unit(i, 1, 0, 62u));
             const Vec2 at = scoops[2].centre + Vec2{std::cos(a), std::sin(a)} * r;
             const float tilt = kPiF * unit(i, 2, 0, 62u);
             const Vec2 half = Vec2{std::cos(tilt), std::sin(tilt)} * 0.011f;
             if (segment(p, at - half, at + half, 0.004f) < 0.0f)
-                c = sprinkleColours[i % 6];
+                c = sprinkleColors[i % 6];
         }
         // The cherry with its stalk.
         const float stalk = std::fabs(circle(p, {0.60f, 0.93f}, 0.07f)) - 0.004f;

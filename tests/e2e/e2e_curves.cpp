@@ -36,7 +36,7 @@ bool addControlPoint(KorvathProcess& app, Pixel p) { return app.drag(p.x, p.y, s
 bool dotsAt(const Image& img, const std::vector<Pixel>& points)
 {
     for (const Pixel& p : points)
-        if (!img.anyNear(kYellow, kColourTolerance, p.x, p.y, kLineRadius))
+        if (!img.anyNear(kYellow, kColorTolerance, p.x, p.y, kLineRadius))
             return false;
     return true;
 }
@@ -47,12 +47,12 @@ bool twoDimensionalAxes(const Image& img)
     const int inside[] = {220, 300, 500, 580};
     const int outside[] = {150, 650};
     for (const int v : inside)
-        if (!img.anyNear(kRed, kColourTolerance, v, kCentre, 1) ||
-            !img.anyNear(kGreen, kColourTolerance, kCentre, v, 1))
+        if (!img.anyNear(kRed, kColorTolerance, v, kCentre, 1) ||
+            !img.anyNear(kGreen, kColorTolerance, kCentre, v, 1))
             return false;
     for (const int v : outside)
-        if (img.anyNear(kRed, kColourTolerance, v, kCentre, 1) ||
-            img.anyNear(kGreen, kColourTolerance, kCentre, v, 1))
+        if (img.anyNear(kRed, kColorTolerance, v, kCentre, 1) ||
+            img.anyNear(kGreen, kColorTolerance, kCentre, v, 1))
             return false;
     return true;
 }
@@ -89,7 +89,7 @@ bool curveThrough(const Image& img, const std::vector<Pixel>& points)
     const std::vector<std::pair<double, double>> ctrl = viewCoordinates(points);
     for (const double u : kCurveSamples) {
         const auto [x, y] = bezier(ctrl, u);
-        if (!img.anyNear(kWhite, kColourTolerance, int(std::lround(kCentre + x)),
+        if (!img.anyNear(kWhite, kColorTolerance, int(std::lround(kCentre + x)),
                          int(std::lround(kCentre - y)), kLineRadius))
             return false;
     }
@@ -106,8 +106,8 @@ TEST_F(Curves, ClickedControlPointsAndTheirBezierCurve)
     ASSERT_TRUE(app.pickMenu("Curve & Surface", "Get control points")) << app.error();
     Image frame;
     const auto emptyView = [](const Image& img) {
-        return twoDimensionalAxes(img) && img.countNear(kYellow, kColourTolerance) == 0 &&
-               img.countNear(kWhite, kColourTolerance) == 0;
+        return twoDimensionalAxes(img) && img.countNear(kYellow, kColorTolerance) == 0 &&
+               img.countNear(kWhite, kColorTolerance) == 0;
     };
     ASSERT_TRUE(app.waitForScreen(emptyView, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-empty-view");
@@ -116,7 +116,7 @@ TEST_F(Curves, ClickedControlPointsAndTheirBezierCurve)
         ASSERT_TRUE(addControlPoint(app, p)) << app.error();
     const auto dots = [](const Image& img) {
         return twoDimensionalAxes(img) && dotsAt(img, kFourPoints) &&
-               img.countNear(kWhite, kColourTolerance) == 0;
+               img.countNear(kWhite, kColorTolerance) == 0;
     };
     ASSERT_TRUE(app.waitForScreen(dots, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-four-points");
@@ -172,7 +172,7 @@ TEST_F(Curves, TheEleventhControlPointIsRefusedWithAMessage)
     ASSERT_TRUE(app.pickMenu("Curve & Surface", "Bezier curve")) << app.error();
     const auto curveOfTen = [&](const Image& img) {
         return curveThrough(img, ten) && dotsAt(img, ten) &&
-               !img.anyNear(kYellow, kColourTolerance, eleventh.x, eleventh.y, kLineRadius);
+               !img.anyNear(kYellow, kColorTolerance, eleventh.x, eleventh.y, kLineRadius);
     };
     EXPECT_TRUE(app.waitForScreen(curveOfTen, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-ten-point-curve");
@@ -212,11 +212,11 @@ TEST_F(Curves, RotationSurfaceIsSweptAboutTheYAxis)
     const auto surface = [&](const Image& img) {
         for (const std::vector<double>& v : vertices) {
             const std::optional<WindowPoint> w = project(ViewCamera{}, v.data());
-            if (!w || !img.anyNear(kCyan, kColourTolerance, int(w->x), int(w->y), kLineRadius))
+            if (!w || !img.anyNear(kCyan, kColorTolerance, int(w->x), int(w->y), kLineRadius))
                 return false;
         }
         // Nothing of the 2-D view remains.
-        return img.countNear(kYellow, kColourTolerance) == 0 && img.at(0, 0) == kBlack;
+        return img.countNear(kYellow, kColorTolerance) == 0 && img.at(0, 0) == kBlack;
     };
     Image frame;
     EXPECT_TRUE(app.waitForScreen(surface, kDefaultTimeout, &frame))
