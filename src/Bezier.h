@@ -14,7 +14,7 @@ public:
     Point ctrlPts[kMaxCtrlPts];
 
     Bezier();
-    // No control points; 26 curve points, whose values are kept.
+    // Hides Curve::reset: no control points; 26 curve points, whose values are kept.
     void reset();
     // Stores a control point unless ten are held; true when it was stored.
     bool addCtrlPt(Point p);
