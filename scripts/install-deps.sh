@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake
     g++
+    clang
+    clang-tidy
     freeglut3-dev
     libglu1-mesa-dev
     libgl-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit, GL and end-to-end tests under the address and
-# undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, and
+# undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
+# `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, and
 # last the Debian package and install checks of scripts/package-test.sh. Exits non-zero if
 # anything fails.
 set -euo pipefail
@@ -36,6 +37,17 @@ ctest --preset asan -L 'unit|gl|e2e' || status=1
 # value so that a failure can be repeated.
 echo "=== soak: 60 s of random input to the sanitizer viewer"
 tests/soak/run.sh 60 1 || status=1
+
+# A second compiler catches warnings and non-portable code that g++ lets through.
+echo "=== clang: configure and build with clang++"
+cmake --preset clang
+cmake --build --preset clang
+echo "=== clang: unit tests"
+ctest --preset clang -L unit || status=1
+
+# The checks chosen in .clang-tidy, over the program's sources; any finding fails the run.
+echo "=== clang-tidy: src/"
+clang-tidy -p build/clang --quiet --warnings-as-errors='*' src/*.cpp || status=1
 
 echo "=== package: build the Debian package and check it and the installed tree"
 bash scripts/package-test.sh || status=1

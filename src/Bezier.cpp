@@ -8,8 +8,8 @@
 
 namespace {
 // One Bernstein weight: coefficient * (1 - u)^(n - k) * u^k, the powers and
-// product in double, rounded to float.
-float blend(int coeff, float u, int n, int k)
+// product in double, rounded to float. The coefficient is a whole number.
+float blend(double coeff, float u, int n, int k)
 {
     const float oneMinusU = 1.0f - u;
     const double a = std::pow(static_cast<double>(oneMinusU), n - k);
@@ -62,14 +62,17 @@ void Bezier::computeBezPtTan(float u, int nCtrl, const Point* ctrl, const int* C
     // A curve of one point (or none) has no direction.
     if (m <= 0)
         return;
-    // Coefficients of degree m - 1 for the derivative's Bernstein form.
-    int D[kMaxCtrlPts];
-    D[0] = 1;
-    for (int k = 1; k <= m - 1; ++k)
-        D[k] = D[k - 1] * (m - k) / k;
+    // The coefficients of degree m - 1 for the derivative's Bernstein form, each built from
+    // the one before (D[0] = 1, D[k] = D[k - 1] (m - k) / k) as the sum needs it, so that no
+    // table bounds the number of control points a caller may pass. The division leaves no
+    // remainder, and double holds these whole numbers exactly well past where int overflows,
+    // so the values are those of the int recurrence.
     const float mf = static_cast<float>(m);
+    double d = 1.0;
     for (int k = 0; k <= m - 1; ++k) {
-        const float w = blend(D[k], u, m - 1, k);
+        if (k > 0)
+            d = d * (m - k) / k;
+        const float w = blend(d, u, m - 1, k);
         tan->x += ((ctrl[k + 1].x - ctrl[k].x) * mf) * w;
         tan->y += ((ctrl[k + 1].y - ctrl[k].y) * mf) * w;
         tan->z += ((ctrl[k + 1].z - ctrl[k].z) * mf) * w;

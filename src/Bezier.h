@@ -14,7 +14,7 @@ public:
     Point ctrlPts[kMaxCtrlPts];
 
     Bezier();
-    // No control points; 26 curve points, whose values are kept.
+    // Hides Curve::reset: no control points; 26 curve points, whose values are kept.
     void reset();
     // Stores a control point unless ten are held; true when it was stored.
     bool addCtrlPt(Point p);
@@ -23,7 +23,8 @@ public:
     static void binomialCoeffs(int n, int* C);
     // C must hold the coefficients of degree nCtrl - 1.
     static void computeBezPt(float u, int nCtrl, const Point* ctrl, const int* C, Point* pt);
-    // The point and the (unnormalised) derivative with respect to u.
+    // The point and the (unnormalised) derivative with respect to u. ctrl holds nCtrl points,
+    // any number of them (not only the ten a Bezier holds); C is as for computeBezPt.
     static void computeBezPtTan(float u, int nCtrl, const Point* ctrl, const int* C, Point* pt, Vector* tan);
     void computeBezCurvePts();
     void computeBezPtsTan(int n, Point* pts, Vector* tans) const;

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
+#include "Matrix.h"
 
 Camera::Camera() { reset(); }
 

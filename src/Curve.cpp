@@ -6,8 +6,6 @@
 
 Curve::Curve() : nCurvePts(0) {}
 
-Curve::~Curve() = default;
-
 void Curve::reset() { nCurvePts = 0; }
 
 void Curve::drawCurve() const

@@ -14,7 +14,7 @@ public:
     int nCurvePts;
 
     Curve();
-    ~Curve();
+    ~Curve() = default;
     void reset();
     void drawCurve() const;
     // Clears the window and sets an orthographic 2-D view with its axes over

@@ -40,7 +40,8 @@ char* readShaderSource(const char* shaderFile);
 
 // Prints every pending OpenGL error with the caller's position; with none
 // pending it still reports GL_NO_ERROR once.
-[[maybe_unused]] static void _CheckError(const char* file, int line)
+// Called through the CheckError() macro below; the underscore name is the one callers know.
+[[maybe_unused]] static void _CheckError(const char* file, int line)  // NOLINT(bugprone-reserved-identifier)
 {
     GLenum e = glGetError();
     do {

@@ -167,8 +167,11 @@ void mouseActionFcn(int button, int state, int x, int y)
     }
 
     if (state == GLUT_DOWN && displayOption == 2) {
-        // Pixels from the window centre, y up, as the 2-D view shows them.
-        const Point p(static_cast<float>(x - winWidth / 2), static_cast<float>(winHeight / 2 - y), 0.0f);
+        // Pixels from the window centre, y up, as the 2-D view shows them; the centre is
+        // taken in whole pixels, as the 2-D view takes its halves.
+        const int centreX = winWidth / 2;
+        const int centreY = winHeight / 2;
+        const Point p(static_cast<float>(x - centreX), static_cast<float>(centreY - y), 0.0f);
         // The new dot shows at once; otherwise the click looks lost until some later redraw.
         if (myBezier.addCtrlPt(p))
             postRedisplay();

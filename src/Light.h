@@ -15,6 +15,8 @@ public:
     Light();
     ~Light() override;
     void draw() override;
+    // Not Shape::reset, which the light also has: back to the reset place (2, 2, 2) and
+    // values, switched off, keeping the orientation. LightReset does the same.
     void Reset();
     void LightReset();
     // Adds d and keeps the intensity within [0, 2].

@@ -4,13 +4,7 @@
 
 #include "Vector.h"
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
-
 Matrix::Matrix() { loadIdentity(); }
-
-Matrix::~Matrix() = default;
 
 void Matrix::loadIdentity()
 {

@@ -4,12 +4,15 @@
 // vectors multiplied on the right (p' = M p), so the translation of an affine
 // matrix sits in elements 3, 7 and 11. Angles are in degrees.
 
+// π as every conversion from degrees to radians in the program uses it, in double precision.
+inline constexpr double kPi = 3.141592653589793;
+
 class Matrix {
 public:
     float mat[16];
 
     Matrix();
-    ~Matrix();
+    ~Matrix() = default;
 
     void loadIdentity();
     // this = m * this; m may be this (the result is then the square).

@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "Bezier.h"
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
+#include "Matrix.h"
 
 RBM::RBM() : totalAngle(360), angleStep(5), nSegments(25), rotationCurve(nullptr) { reset(); }
 

@@ -16,7 +16,8 @@ public:
 
     RBM();
     ~RBM() override;
-    // Sweep parameters and grid size; keeps the grid, the curve and the placement.
+    // Hides Surface::reset and Shape::reset. Sweep parameters and grid size; keeps the grid,
+    // the curve and the placement.
     void reset();
     void setRotationCurve(Bezier* b) { rotationCurve = b; }
     // Rebuilds the grid from the curve's current control points.

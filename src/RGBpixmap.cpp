@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -134,7 +135,7 @@ int RGBpixmap::readBMPFile(std::string fname)
     return 1;
 }
 
-int RGBpixmap::writeBMPFile(std::string fname)
+int RGBpixmap::writeBMPFile(std::string fname) const
 {
     outf.clear();
     outf.open(fname.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
@@ -190,7 +191,7 @@ int RGBpixmap::writeBMPFile(std::string fname)
     return 1;
 }
 
-void RGBpixmap::setTexture(unsigned int textureName)
+void RGBpixmap::setTexture(unsigned int textureName) const
 {
     glBindTexture(GL_TEXTURE_2D, textureName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -206,7 +207,7 @@ void RGBpixmap::setTexture(unsigned int textureName)
 
 void RGBpixmap::makeCheckerboard()
 {
-    mRGB* fresh = new (std::nothrow) mRGB[64 * 64];
+    mRGB* fresh = new (std::nothrow) mRGB[std::size_t{64} * 64];
     if (fresh == nullptr) {
         std::printf("out of memory!");
         return;

@@ -37,8 +37,8 @@ public:
 
     // 1 on success, 0 on failure (the pixmap is then unchanged).
     int readBMPFile(std::string fname);
-    int writeBMPFile(std::string fname);
-    void setTexture(unsigned int textureName);
+    int writeBMPFile(std::string fname) const;
+    void setTexture(unsigned int textureName) const;
     void makeCheckerboard();
 
     const mRGB& at(int row, int col) const { return pixel[row * nCols + col]; }

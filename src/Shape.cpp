@@ -251,7 +251,7 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
         glEnd();
         break;
     case 1:
-        glColor3f(f.colour[0] * shade, f.colour[1] * shade, f.colour[2] * shade);
+        glColor3f(f.color[0] * shade, f.color[1] * shade, f.color[2] * shade);
         glBegin(filled);
         for (int k = 0; k < f.n; ++k)
             glVertex3fv(f.vertex[f.corners[k]]);
@@ -259,9 +259,9 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
         break;
     case 2:
         if (lightOn)
-            setMaterial(f.colour, 50.0f);
+            setMaterial(f.color, 50.0f);
         else
-            glColor3fv(f.colour);
+            glColor3fv(f.color);
         glBegin(filled);
         glNormal3fv(f.normal);
         for (int k = 0; k < f.n; ++k)
@@ -295,7 +295,7 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
         glDisable(GL_TEXTURE_2D);
         break;
     default:  // 4 ("GLSL Phong shading") and any other value: plain face colour
-        glColor3f(f.colour[0], f.colour[1], f.colour[2]);
+        glColor3f(f.color[0], f.color[1], f.color[2]);
         glBegin(filled);
         for (int k = 0; k < f.n; ++k)
             glVertex3fv(f.vertex[f.corners[k]]);

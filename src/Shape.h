@@ -48,7 +48,7 @@ protected:
         const float (*vertex)[3];       // the model's corner table
         const int* corners;             // indices into vertex, in drawing order
         int n;                          // number of corners: 4, or 3 for a triangle
-        const float* colour;            // face colour
+        const float* color;             // face colour
         const float* normal;            // face normal
         const float (*vertexColor)[3];  // per-corner colours (smooth shading)
         const float (*vertexNormal)[3];

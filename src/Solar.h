@@ -17,6 +17,6 @@ public:
     Solar(const Solar&) = delete;
     Solar& operator=(const Solar&) = delete;
     void draw() override;
-    // The bodies keep their placement across a scene Reset.
+    // Hides Shape::reset: the bodies keep their placement across a scene Reset.
     void reset() {}
 };

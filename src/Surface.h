@@ -21,6 +21,7 @@ public:
 
     Surface();
     ~Surface() override;
+    // Hides Shape::reset: empties the grid (0 x 0) and keeps the placement.
     void reset();
     void draw() override;
     void drawSurface() const;

@@ -8,6 +8,7 @@
 //
 // Usage: gen_textures [directory]   (default "texture")
 
+#include "Matrix.h"
 #include "RGBpixmap.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+// The program's π in the single precision the pictures are drawn in.
+constexpr float kPiF = static_cast<float>(kPi);
 
 // ---------------------------------------------------------------- colours
 
@@ -164,7 +166,7 @@ void cells(Vec3 p, std::uint32_t salt, float& f1, float& f2)
 // the equator, t from the south pole (t = 0) to the north pole (t = 1).
 Vec3 onSphere(float s, float t)
 {
-    const float lon = 2.0f * kPi * s, lat = kPi * (t - 0.5f);
+    const float lon = 2.0f * kPiF * s, lat = kPiF * (t - 0.5f);
     return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
@@ -172,7 +174,7 @@ Vec3 onSphere(float s, float t)
 Vec3 randomOnSphere(std::uint32_t salt, int i)
 {
     const float z = 2.0f * unit(i, 1, 0, salt) - 1.0f;
-    const float phi = 2.0f * kPi * unit(i, 2, 0, salt);
+    const float phi = 2.0f * kPiF * unit(i, 2, 0, salt);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(phi), r * std::sin(phi), z};
 }
@@ -303,9 +305,9 @@ struct Relief {
     // Brightness factor around 1: above 1 on slopes facing the light.
     float light(int row, int col, float strength) const
     {
-        const float lat = kPi * ((static_cast<float>(row) + 0.5f) / height - 0.5f);
-        const float stepLon = 2.0f * kPi / width * std::max(0.15f, std::cos(lat));
-        const float stepLat = kPi / height;
+        const float lat = kPiF * ((static_cast<float>(row) + 0.5f) / height - 0.5f);
+        const float stepLon = 2.0f * kPiF / width * std::max(0.15f, std::cos(lat));
+        const float stepLat = kPiF / height;
         const float dEast = (at(row, col + 1) - at(row, col - 1)) / (2.0f * stepLon);
         const float dNorth = (at(row + 1, col) - at(row - 1, col)) / (2.0f * stepLat);
         const Vec3 n = normalize({-dEast * strength, -dNorth * strength, 1.0f});
@@ -327,7 +329,7 @@ void drawMandrill(RGBpixmap& pm)
         const float radius = length(rel);
 
         // Sunburst behind the head.
-        const bool ray = std::fmod(angle / (2.0f * kPi) * 16.0f + 16.0f, 1.0f) < 0.5f;
+        const bool ray = std::fmod(angle / (2.0f * kPiF) * 16.0f + 16.0f, 1.0f) < 0.5f;
         Col c = ray ? Col{0.24f, 0.74f, 0.86f} : Col{0.36f, 0.84f, 0.90f};
         c = mix(c, Col{0.55f, 0.35f, 0.80f}, smoothstep(0.3f, 0.8f, radius) * 0.6f);
 
@@ -448,7 +450,7 @@ void drawSun(RGBpixmap& pm)
         float h = 0.30f + 0.30f * granule + 0.35f * swirl + 0.35f * faculae;
 
         for (std::size_t i = 0; i < spotCentre.size(); ++i) {
-            const float d = std::acos(std::min(1.0f, dot(p, spotCentre[i]))) / (spots[i].r * 2.0f * kPi);
+            const float d = std::acos(std::min(1.0f, dot(p, spotCentre[i]))) / (spots[i].r * 2.0f * kPiF);
             h *= 0.25f + 0.75f * smoothstep(0.45f, 0.6f, d);  // umbra
             h *= 0.65f + 0.35f * smoothstep(0.9f, 1.1f, d);   // penumbra
         }
@@ -597,7 +599,7 @@ void drawMoon(RGBpixmap& pm)
                 const float cosd = dot(p, cr.centre);
                 const bool rayed = i >= static_cast<std::size_t>(kCraters);
                 const float reach = rayed ? 8.0f : 1.6f;
-                if (cosd < std::cos(std::min(kPi, cr.radius * reach)))
+                if (cosd < std::cos(std::min(kPiF, cr.radius * reach)))
                     continue;
                 const float x = std::acos(std::min(1.0f, cosd)) / cr.radius;
                 if (x < 1.6f) {
@@ -718,7 +720,7 @@ void drawDrawing(RGBpixmap& pm)
             const Vec2 f = flowers[i];
             stroke(segment(p, {f.x, f.y - 0.07f}, f, 0.0f), {0.20f, 0.55f, 0.15f}, 0.004f);
             for (int k = 0; k < 5; ++k) {
-                const float a = 2.0f * kPi * k / 5.0f;
+                const float a = 2.0f * kPiF * k / 5.0f;
                 stroke(circle(p, f + Vec2{std::cos(a), std::sin(a)} * 0.018f, 0.012f), petals[i], 0.0f);
             }
             stroke(circle(p, f, 0.0f), {1.0f, 0.85f, 0.10f}, 0.009f);
@@ -730,7 +732,7 @@ void drawDrawing(RGBpixmap& pm)
         hatch(disc, {1.0f, 0.85f, 0.10f});
         stroke(std::fabs(disc), {1.0f, 0.55f, 0.05f});
         for (int k = 0; k < 12; ++k) {
-            const float a = 2.0f * kPi * k / 12.0f + 0.1f;
+            const float a = 2.0f * kPiF * k / 12.0f + 0.1f;
             const Vec2 dir{std::cos(a), std::sin(a)};
             stroke(segment(p, sun + dir * 0.10f, sun + dir * 0.145f, 0.0f), {1.0f, 0.60f, 0.05f});
         }
@@ -820,21 +822,21 @@ void drawIceCream(RGBpixmap& pm)
         }
         // Chocolate chips in the mint scoop.
         for (int i = 0; i < 10; ++i) {
-            const float a = 2.0f * kPi * unit(i, 0, 0, 61u), r = 0.12f * std::sqrt(unit(i, 1, 0, 61u));
+            const float a = 2.0f * kPiF * unit(i, 0, 0, 61u), r = 0.12f * std::sqrt(unit(i, 1, 0, 61u));
             const Vec2 chip = scoops[1].centre + Vec2{std::cos(a), std::sin(a)} * r;
             if (ellipse(p, chip, 0.012f, 0.008f) < 0.0f && length(p - scoops[1].centre) < scoops[1].r - 0.01f)
                 c = {0.30f, 0.16f, 0.08f};
         }
         // Rainbow sprinkles on the chocolate scoop.
-        const Col sprinkleColours[] = {{1.0f, 0.25f, 0.25f}, {1.0f, 0.85f, 0.15f},  {0.25f, 0.65f, 1.0f},
-                                       {1.0f, 1.0f, 1.0f},   {0.60f, 0.95f, 0.35f}, {0.95f, 0.45f, 0.90f}};
+        const Col sprinkleColors[] = {{1.0f, 0.25f, 0.25f}, {1.0f, 0.85f, 0.15f},  {0.25f, 0.65f, 1.0f},
+                                      {1.0f, 1.0f, 1.0f},   {0.60f, 0.95f, 0.35f}, {0.95f, 0.45f, 0.90f}};
         for (int i = 0; i < 22; ++i) {
-            const float a = 2.0f * kPi * unit(i, 0, 0, 62u), r = 0.095f * std::sqrt(unit(i, 1, 0, 62u));
+            const float a = 2.0f * kPiF * unit(i, 0, 0, 62u), r = 0.095f * std::sqrt(unit(i, 1, 0, 62u));
             const Vec2 at = scoops[2].centre + Vec2{std::cos(a), std::sin(a)} * r;
-            const float tilt = kPi * unit(i, 2, 0, 62u);
+            const float tilt = kPiF * unit(i, 2, 0, 62u);
             const Vec2 half = Vec2{std::cos(tilt), std::sin(tilt)} * 0.011f;
             if (segment(p, at - half, at + half, 0.004f) < 0.0f)
-                c = sprinkleColours[i % 6];
+                c = sprinkleColors[i % 6];
         }
         // The cherry with its stalk.
         const float stalk = std::fabs(circle(p, {0.60f, 0.93f}, 0.07f)) - 0.004f;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <tuple>
 
+#include "Matrix.h"
+
 #ifndef KORVATH_BINARY
 #error "KORVATH_BINARY must name the korvath executable"
 #endif
@@ -145,7 +147,7 @@ std::ostream& operator<<(std::ostream& os, Rgb c)
     return os << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
 }
 
-bool nearColour(Rgb a, Rgb b, int tolerance)
+bool nearColor(Rgb a, Rgb b, int tolerance)
 {
     return std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
            std::abs(int(a.b) - int(b.b)) <= tolerance;
@@ -162,21 +164,21 @@ Rgb Image::at(int x, int y) const
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
-int Image::countNear(Rgb colour, int tolerance, int x, int y, int w, int h) const
+int Image::countNear(Rgb color, int tolerance, int x, int y, int w, int h) const
 {
     const int x1 = w < 0 ? width : std::min(width, x + w);
     const int y1 = h < 0 ? height : std::min(height, y + h);
     int n = 0;
     for (int py = std::max(0, y); py < y1; ++py)
         for (int px = std::max(0, x); px < x1; ++px)
-            if (nearColour(at(px, py), colour, tolerance))
+            if (nearColor(at(px, py), color, tolerance))
                 ++n;
     return n;
 }
 
-bool Image::anyNear(Rgb colour, int tolerance, int cx, int cy, int radius) const
+bool Image::anyNear(Rgb color, int tolerance, int cx, int cy, int radius) const
 {
-    return countNear(colour, tolerance, cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1) > 0;
+    return countNear(color, tolerance, cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1) > 0;
 }
 
 int Image::countDifferent(const Image& other, int tolerance) const
@@ -186,7 +188,7 @@ int Image::countDifferent(const Image& other, int tolerance) const
     int n = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (!nearColour(at(x, y), other.at(x, y), tolerance))
+            if (!nearColor(at(x, y), other.at(x, y), tolerance))
                 ++n;
     return n;
 }
@@ -268,7 +270,6 @@ std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], 
         return std::nullopt;
 
     // gluPerspective, then the viewport; window y grows downwards.
-    const double kPi = 3.141592653589793;
     const double cot = 1.0 / std::tan(camera.fovyDegrees * kPi / 360.0);
     const double ndcX = cot / camera.aspect * dot(s, d) / depth;
     const double ndcY = cot * dot(u, d) / depth;
@@ -879,10 +880,10 @@ std::string E2ETest::saveArtifact(const Image& image, const std::string& name)
     return image.savePng(path) ? path : "(could not save " + path + ")";
 }
 
-bool lineAt(const Image& img, Rgb colour, const double p[3], const ViewCamera& camera, int radius)
+bool lineAt(const Image& img, Rgb color, const double p[3], const ViewCamera& camera, int radius)
 {
     const std::optional<WindowPoint> w = project(camera, p);
-    return w && img.anyNear(colour, kColourTolerance, int(w->x), int(w->y), radius);
+    return w && img.anyNear(color, kColorTolerance, int(w->x), int(w->y), radius);
 }
 
 }  // namespace e2e

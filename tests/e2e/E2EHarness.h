@@ -40,7 +40,7 @@ inline bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& os, Rgb c);
 
 // Every channel within tolerance levels (0..255) of the other.
-bool nearColour(Rgb a, Rgb b, int tolerance);
+bool nearColor(Rgb a, Rgb b, int tolerance);
 
 // An RGB image, rows from top to bottom.
 struct Image {
@@ -53,10 +53,10 @@ struct Image {
     Rgb at(int x, int y) const;
     // Pixels within tolerance of colour in the rectangle (x, y, w, h), clipped to the image;
     // w or h below 0 means up to the image's edge.
-    int countNear(Rgb colour, int tolerance, int x = 0, int y = 0, int w = -1, int h = -1) const;
+    int countNear(Rgb color, int tolerance, int x = 0, int y = 0, int w = -1, int h = -1) const;
     // Whether any pixel within tolerance of colour lies in the square of half-size radius
     // around (cx, cy). Rasterised lines land within a pixel or two of their ideal position.
-    bool anyNear(Rgb colour, int tolerance, int cx, int cy, int radius) const;
+    bool anyNear(Rgb color, int tolerance, int cx, int cy, int radius) const;
     // Pixels whose colour differs from other's by more than tolerance in some channel; every
     // pixel when the sizes differ.
     int countDifferent(const Image& other, int tolerance) const;
@@ -98,12 +98,12 @@ constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kCyan{0, 255, 255};
 
 // Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColourTolerance = 3;
+constexpr int kColorTolerance = 3;
 // A rasterised line or a 3-pixel dot lies within a pixel or two of its ideal position.
 constexpr int kLineRadius = 2;
 
 // Whether a pixel of the colour lies within radius of where the world point p is drawn.
-bool lineAt(const Image& img, Rgb colour, const double p[3], const ViewCamera& camera = {},
+bool lineAt(const Image& img, Rgb color, const double p[3], const ViewCamera& camera = {},
             int radius = kLineRadius);
 
 // The popup menu tree as the viewer builds it: main entries in order ("Reset", the nine

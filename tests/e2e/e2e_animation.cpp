@@ -82,12 +82,12 @@ bool orange(Rgb c) { return warm(c) && c.g <= 210 && c.b <= 80; }
 // 90 pixels radius at the window centre; the square probed lies well inside it.
 constexpr int kSunPatch = 40;
 
-double fractionAtCentre(const Image& img, bool (*colour)(Rgb))
+double fractionAtCentre(const Image& img, bool (*color)(Rgb))
 {
     int n = 0;
     for (int y = 400 - kSunPatch; y <= 400 + kSunPatch; ++y)
         for (int x = 400 - kSunPatch; x <= 400 + kSunPatch; ++x)
-            if (colour(img.at(x, y)))
+            if (color(img.at(x, y)))
                 ++n;
     return double(n) / double((2 * kSunPatch + 1) * (2 * kSunPatch + 1));
 }
@@ -175,10 +175,10 @@ TEST_F(Animation, ResetStopsTheAnimationAndShowsTheStartScene)
 
         ASSERT_TRUE(app.pickMenu("Reset")) << app.error();
         const auto firstFrame = [&first](const Image& img) {
-            return img.countDifferent(first, kColourTolerance) <= kResetPixelTolerance;
+            return img.countDifferent(first, kColorTolerance) <= kResetPixelTolerance;
         };
         EXPECT_TRUE(app.waitForScreen(firstFrame, kDefaultTimeout, &frame))
-            << app.error() << "\n  " << frame.countDifferent(first, kColourTolerance)
+            << app.error() << "\n  " << frame.countDifferent(first, kColorTolerance)
             << " pixels differ from the first frame\n  screenshot: "
             << saveArtifact(frame, std::string("animation-reset-") + c.name);
         EXPECT_TRUE(settles(app, &frame))

@@ -6,6 +6,8 @@
 
 #include "E2EHarness.h"
 
+#include "Matrix.h"
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -33,7 +35,7 @@ bool addControlPoint(KorvathProcess& app, Pixel p) { return app.click(p.x, p.y);
 bool dotsAt(const Image& img, const std::vector<Pixel>& points)
 {
     for (const Pixel& p : points)
-        if (!img.anyNear(kYellow, kColourTolerance, p.x, p.y, kLineRadius))
+        if (!img.anyNear(kYellow, kColorTolerance, p.x, p.y, kLineRadius))
             return false;
     return true;
 }
@@ -44,12 +46,12 @@ bool twoDimensionalAxes(const Image& img)
     const int inside[] = {220, 300, 500, 580};
     const int outside[] = {150, 650};
     for (const int v : inside)
-        if (!img.anyNear(kRed, kColourTolerance, v, kCentre, 1) ||
-            !img.anyNear(kGreen, kColourTolerance, kCentre, v, 1))
+        if (!img.anyNear(kRed, kColorTolerance, v, kCentre, 1) ||
+            !img.anyNear(kGreen, kColorTolerance, kCentre, v, 1))
             return false;
     for (const int v : outside)
-        if (img.anyNear(kRed, kColourTolerance, v, kCentre, 1) ||
-            img.anyNear(kGreen, kColourTolerance, kCentre, v, 1))
+        if (img.anyNear(kRed, kColorTolerance, v, kCentre, 1) ||
+            img.anyNear(kGreen, kColorTolerance, kCentre, v, 1))
             return false;
     return true;
 }
@@ -86,7 +88,7 @@ bool curveThrough(const Image& img, const std::vector<Pixel>& points)
     const std::vector<std::pair<double, double>> ctrl = viewCoordinates(points);
     for (const double u : kCurveSamples) {
         const auto [x, y] = bezier(ctrl, u);
-        if (!img.anyNear(kWhite, kColourTolerance, int(std::lround(kCentre + x)),
+        if (!img.anyNear(kWhite, kColorTolerance, int(std::lround(kCentre + x)),
                          int(std::lround(kCentre - y)), kLineRadius))
             return false;
     }
@@ -103,8 +105,8 @@ TEST_F(Curves, ClickedControlPointsAndTheirBezierCurve)
     ASSERT_TRUE(app.pickMenu("Curve & Surface", "Get control points")) << app.error();
     Image frame;
     const auto emptyView = [](const Image& img) {
-        return twoDimensionalAxes(img) && img.countNear(kYellow, kColourTolerance) == 0 &&
-               img.countNear(kWhite, kColourTolerance) == 0;
+        return twoDimensionalAxes(img) && img.countNear(kYellow, kColorTolerance) == 0 &&
+               img.countNear(kWhite, kColorTolerance) == 0;
     };
     ASSERT_TRUE(app.waitForScreen(emptyView, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-empty-view");
@@ -113,7 +115,7 @@ TEST_F(Curves, ClickedControlPointsAndTheirBezierCurve)
         ASSERT_TRUE(addControlPoint(app, p)) << app.error();
     const auto dots = [](const Image& img) {
         return twoDimensionalAxes(img) && dotsAt(img, kFourPoints) &&
-               img.countNear(kWhite, kColourTolerance) == 0;
+               img.countNear(kWhite, kColorTolerance) == 0;
     };
     ASSERT_TRUE(app.waitForScreen(dots, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-four-points");
@@ -150,7 +152,7 @@ std::vector<Pixel> circlePoints(int n, double firstDegrees)
 {
     std::vector<Pixel> points;
     for (int i = 0; i < n; ++i) {
-        const double a = (firstDegrees + 36.0 * i) * 3.141592653589793 / 180.0;
+        const double a = (firstDegrees + 36.0 * i) * kPi / 180.0;
         points.push_back({int(std::lround(kCentre + 300.0 * std::cos(a))),
                           int(std::lround(kCentre - 300.0 * std::sin(a)))});
     }
@@ -188,7 +190,7 @@ TEST_F(Curves, TheEleventhControlPointIsRefusedWithAMessage)
     ASSERT_TRUE(app.pickMenu("Curve & Surface", "Bezier curve")) << app.error();
     const auto curveOfTen = [&](const Image& img) {
         return curveThrough(img, ten) && dotsAt(img, ten) &&
-               !img.anyNear(kYellow, kColourTolerance, eleventh.x, eleventh.y, kLineRadius);
+               !img.anyNear(kYellow, kColorTolerance, eleventh.x, eleventh.y, kLineRadius);
     };
     EXPECT_TRUE(app.waitForScreen(curveOfTen, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-ten-point-curve");
@@ -221,18 +223,18 @@ TEST_F(Curves, RotationSurfaceIsSweptAboutTheYAxis)
     for (const int j : {0, 5, 10, 15, 20, 25})
         for (const int degrees : {0, 90, 180, 270}) {
             const auto [x, y] = bezier(ctrl, j / 25.0);
-            const double a = degrees * 3.141592653589793 / 180.0;
+            const double a = degrees * kPi / 180.0;
             vertices.push_back(
                 {kSurfaceScale * x * std::cos(a), kSurfaceScale * y, -kSurfaceScale * x * std::sin(a)});
         }
     const auto surface = [&](const Image& img) {
         for (const std::vector<double>& v : vertices) {
             const std::optional<WindowPoint> w = project(ViewCamera{}, v.data());
-            if (!w || !img.anyNear(kCyan, kColourTolerance, int(w->x), int(w->y), kLineRadius))
+            if (!w || !img.anyNear(kCyan, kColorTolerance, int(w->x), int(w->y), kLineRadius))
                 return false;
         }
         // Nothing of the 2-D view remains.
-        return img.countNear(kYellow, kColourTolerance) == 0 && img.at(0, 0) == kBlack;
+        return img.countNear(kYellow, kColorTolerance) == 0 && img.at(0, 0) == kBlack;
     };
     Image frame;
     EXPECT_TRUE(app.waitForScreen(surface, kDefaultTimeout, &frame))

@@ -6,6 +6,7 @@
 
 #include "E2EHarness.h"
 
+#include "Matrix.h"
 #include "RGBpixmap.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ TEST_F(MenuDrag, WcsTranslateZMovesTheSelectedPyramidAlongX)
 TEST_F(MenuDrag, VcsRotateZSwingsTheEyeAboutX)
 {
     constexpr int kEvents = 20;
-    const double angle = kEvents * 0.5 * 3.141592653589793 / 180.0;
+    const double angle = kEvents * 0.5 * kPi / 180.0;
     ViewCamera swung;
     swung.eye[1] = 5.0 * std::cos(angle) - 10.0 * std::sin(angle);
     swung.eye[2] = 10.0 * std::cos(angle) + 5.0 * std::sin(angle);
@@ -178,14 +179,14 @@ const TexCoord kFaceProbes[] = {{0.25, 0.25}, {0.25, 0.5}, {0.25, 0.75}, {0.5, 0
 // projected point, so its texel is looked for in a small neighbourhood.
 constexpr double kTexCoordSlack = 0.012;
 
-bool texelNear(const RGBpixmap& pix, double s, double t, Rgb colour)
+bool texelNear(const RGBpixmap& pix, double s, double t, Rgb color)
 {
     const auto index = [](double u, int n) { return std::clamp(int(std::floor(u * n)), 0, n - 1); };
     for (int row = index(t - kTexCoordSlack, pix.nRows); row <= index(t + kTexCoordSlack, pix.nRows); ++row)
         for (int col = index(s - kTexCoordSlack, pix.nCols); col <= index(s + kTexCoordSlack, pix.nCols);
              ++col) {
             const mRGB& texel = pix.at(row, col);
-            if (nearColour({texel.r, texel.g, texel.b}, colour, kColourTolerance))
+            if (nearColor({texel.r, texel.g, texel.b}, color, kColorTolerance))
                 return true;
         }
     return false;
@@ -263,17 +264,17 @@ TEST_F(MenuDrag, ResetBringsBackTheFirstFrame)
     ASSERT_TRUE(app.pickMenu("Shading", "Texture")) << app.error();
     Image frame;
     ASSERT_TRUE(app.waitForScreen(
-        [&first](const Image& img) { return img.countDifferent(first, kColourTolerance) > 10000; },
+        [&first](const Image& img) { return img.countDifferent(first, kColorTolerance) > 10000; },
         kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "menu-drag-before-reset");
 
     ASSERT_TRUE(app.pickMenu("Reset")) << app.error();
     const bool reset = app.waitForScreen(
         [&first](const Image& img) {
-            return img.countDifferent(first, kColourTolerance) <= kResetPixelTolerance;
+            return img.countDifferent(first, kColorTolerance) <= kResetPixelTolerance;
         },
         kDefaultTimeout, &frame);
-    EXPECT_TRUE(reset) << app.error() << "\n  " << frame.countDifferent(first, kColourTolerance)
+    EXPECT_TRUE(reset) << app.error() << "\n  " << frame.countDifferent(first, kColorTolerance)
                        << " pixels differ from the first frame\n  screenshot: "
                        << saveArtifact(frame, "menu-drag-after-reset")
                        << "\n  first frame: " << saveArtifact(first, "menu-drag-first-frame");

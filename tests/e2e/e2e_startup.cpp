@@ -19,7 +19,7 @@ std::string missingMessage(const std::string& file) { return " can't open file: 
 
 struct AxisSample {
     const char* name;
-    Rgb colour;
+    Rgb color;
     double point[3];
 };
 
@@ -34,7 +34,7 @@ const AxisSample kAxisSamples[] = {
 bool axesVisible(const Image& img)
 {
     for (const AxisSample& s : kAxisSamples)
-        if (!lineAt(img, s.colour, s.point))
+        if (!lineAt(img, s.color, s.point))
             return false;
     return true;
 }
@@ -46,7 +46,7 @@ void expectFirstFrame(const Image& img)
     ASSERT_EQ(img.height, 800);
     for (const AxisSample& s : kAxisSamples) {
         SCOPED_TRACE(s.name);
-        EXPECT_TRUE(lineAt(img, s.colour, s.point)) << "expected " << s.colour << " near the projected point";
+        EXPECT_TRUE(lineAt(img, s.color, s.point)) << "expected " << s.color << " near the projected point";
     }
     // The background is black: the corners, and most of the window.
     const std::pair<int, int> corners[] = {{0, 0}, {799, 0}, {0, 799}, {799, 799}};
@@ -71,7 +71,7 @@ TEST_F(Startup, WindowHasTitlePositionAndSize)
     EXPECT_EQ(app.window().height, 800);
 }
 
-TEST_F(Startup, FirstFrameShowsColouredAxesOnBlack)
+TEST_F(Startup, FirstFrameShowsColoredAxesOnBlack)
 {
     KorvathProcess app;
     ASSERT_TRUE(app.start()) << app.error();

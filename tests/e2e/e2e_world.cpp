@@ -22,7 +22,7 @@ constexpr double kScale = 0.8;
 struct Probe {
     std::string name;
     double point[3];
-    Rgb colour;
+    Rgb color;
 };
 
 std::string describe(const double p[3])
@@ -35,11 +35,11 @@ std::string describe(const double p[3])
 std::optional<WindowPoint> onScreen(const double p[3]) { return project(ViewCamera{}, p); }
 
 // Whether the whole square of half-size half around the projected point has the colour.
-bool squareAt(const Image& img, Rgb colour, const double p[3], int half = kFacePatch)
+bool squareAt(const Image& img, Rgb color, const double p[3], int half = kFacePatch)
 {
     const std::optional<WindowPoint> w = onScreen(p);
     const int side = 2 * half + 1;
-    return w && img.countNear(colour, kColourTolerance, int(w->x) - half, int(w->y) - half, side, side) ==
+    return w && img.countNear(color, kColorTolerance, int(w->x) - half, int(w->y) - half, side, side) ==
                     side * side;
 }
 
@@ -79,7 +79,7 @@ const Probe kEmptyAtStart[] = {
 bool showsStartWireFrame(const Image& img)
 {
     for (const Probe& p : startWireFrame())
-        if (!lineAt(img, p.colour, p.point))
+        if (!lineAt(img, p.color, p.point))
             return false;
     return true;
 }
@@ -95,11 +95,11 @@ TEST_F(World, FirstFrameShowsTheThreeModelsInWireFrameAtTheirPlaces)
     const bool drawn = app.waitForScreen(showsStartWireFrame, kDefaultTimeout, &frame);
     for (const Probe& p : startWireFrame()) {
         SCOPED_TRACE(p.name + " " + describe(p.point));
-        EXPECT_TRUE(lineAt(frame, p.colour, p.point)) << "expected a " << p.colour << " line";
+        EXPECT_TRUE(lineAt(frame, p.color, p.point)) << "expected a " << p.color << " line";
     }
     for (const Probe& p : kEmptyAtStart) {
         SCOPED_TRACE(p.name + " " + describe(p.point));
-        EXPECT_TRUE(squareAt(frame, p.colour, p.point, 1)) << "expected only " << p.colour;
+        EXPECT_TRUE(squareAt(frame, p.color, p.point, 1)) << "expected only " << p.color;
     }
     // Wire-frame only: every pixel is background, an outline or an axis.
     const Rgb palette[] = {kBlack, kWhite, kYellow, kRed, kGreen, kBlue};
@@ -150,11 +150,11 @@ int whiteAroundLight(const Image& img)
     const std::optional<WindowPoint> w = onScreen(kLightPosition);
     if (!w)
         return 0;
-    return img.countNear(kWhite, kColourTolerance, int(w->x) - kLightPatch, int(w->y) - kLightPatch,
+    return img.countNear(kWhite, kColorTolerance, int(w->x) - kLightPatch, int(w->y) - kLightPatch,
                          2 * kLightPatch + 1, 2 * kLightPatch + 1);
 }
 
-TEST_F(World, ConstantShadingShowsFaceColoursThenTheLightDarkensThem)
+TEST_F(World, ConstantShadingShowsFaceColorsThenTheLightDarkensThem)
 {
     KorvathProcess app;
     ASSERT_TRUE(app.start()) << app.error();

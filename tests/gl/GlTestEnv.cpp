@@ -169,13 +169,13 @@ GlTest::Rgb GlTest::readPixel(int x, int y)
     return {px[0], px[1], px[2]};
 }
 
-bool GlTest::nearColour(Rgb a, Rgb b, int tolerance)
+bool GlTest::nearColor(Rgb a, Rgb b, int tolerance)
 {
     return std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
            std::abs(int(a.b) - int(b.b)) <= tolerance;
 }
 
-int GlTest::countColour(int x, int y, int w, int h, Rgb colour, int tolerance)
+int GlTest::countColor(int x, int y, int w, int h, Rgb color, int tolerance)
 {
     if (w <= 0 || h <= 0)
         return 0;
@@ -185,7 +185,7 @@ int GlTest::countColour(int x, int y, int w, int h, Rgb colour, int tolerance)
     glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     int n = 0;
     for (size_t i = 0; i + 2 < px.size(); i += 3)
-        if (nearColour({px[i], px[i + 1], px[i + 2]}, colour, tolerance))
+        if (nearColor({px[i], px[i + 1], px[i + 2]}, color, tolerance))
             ++n;
     return n;
 }

@@ -34,9 +34,9 @@ public:
     // One pixel of the back buffer.
     static Rgb readPixel(int x, int y);
     // Every channel within tolerance levels (0..255) of the other.
-    static bool nearColour(Rgb a, Rgb b, int tolerance);
+    static bool nearColor(Rgb a, Rgb b, int tolerance);
     // Pixels of the back-buffer rectangle (x, y, w, h) within tolerance of colour.
-    static int countColour(int x, int y, int w, int h, Rgb colour, int tolerance = 3);
+    static int countColor(int x, int y, int w, int h, Rgb color, int tolerance = 3);
     // Drains the GL error queue; returns the errors in the order GL reported them.
     static std::vector<unsigned> glErrorsClear();
 

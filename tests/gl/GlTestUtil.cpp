@@ -92,7 +92,7 @@ std::vector<FbPrimitive> feedback(unsigned type, const std::function<void()>& dr
         const int posCount = hasW ? 4 : 3;
         for (int k = 0; k < posCount; ++k)
             v.pos[k] = buffer[static_cast<std::size_t>(i++)];
-        for (float& c : v.colour)
+        for (float& c : v.color)
             c = buffer[static_cast<std::size_t>(i++)];
         if (hasTex)
             for (float& t : v.tex)
@@ -131,13 +131,10 @@ std::vector<FbPrimitive> feedback(unsigned type, const std::function<void()>& dr
     return out;
 }
 
-bool sameColour(const float* rgb, float r, float g, float b)
+bool sameColor(const float* rgb, float r, float g, float b)
 {
-    return std::fabs(rgb[0] - r) < kFeedbackColourTol && std::fabs(rgb[1] - g) < kFeedbackColourTol &&
-           std::fabs(rgb[2] - b) < kFeedbackColourTol;
+    return std::fabs(rgb[0] - r) < kFeedbackColorTol && std::fabs(rgb[1] - g) < kFeedbackColorTol &&
+           std::fabs(rgb[2] - b) < kFeedbackColorTol;
 }
 
-bool sameColour(const float* rgb, const float* other)
-{
-    return sameColour(rgb, other[0], other[1], other[2]);
-}
+bool sameColor(const float* rgb, const float* other) { return sameColor(rgb, other[0], other[1], other[2]); }

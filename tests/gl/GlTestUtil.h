@@ -51,7 +51,7 @@ void expectPolygonModes(int front, int back);
 // A vertex as feedback mode reports it.
 struct FbVertex {
     float pos[4];  // window x, y, depth, and w with GL_4D_COLOR_TEXTURE
-    float colour[4];
+    float color[4];
     float tex[4];  // with GL_3D_COLOR_TEXTURE and GL_4D_COLOR_TEXTURE
 };
 
@@ -73,6 +73,6 @@ std::vector<FbPrimitive> feedback(unsigned type, const std::function<void()>& dr
 
 // Feedback colours are the floats GL was given: red, green and blue each within
 // kFeedbackColourTol.
-constexpr float kFeedbackColourTol = 1e-3f;
-bool sameColour(const float* rgb, float r, float g, float b);
-bool sameColour(const float* rgb, const float* other);
+constexpr float kFeedbackColorTol = 1e-3f;
+bool sameColor(const float* rgb, float r, float g, float b);
+bool sameColor(const float* rgb, const float* other);

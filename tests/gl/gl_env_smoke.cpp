@@ -54,7 +54,7 @@ TEST_F(GlEnvSmoke, ShaderEntryPointsAreLoaded)
     EXPECT_NE(glCreateProgram, nullptr);
 }
 
-TEST_F(GlEnvSmoke, ClearColourReadsBackExactly)
+TEST_F(GlEnvSmoke, ClearColorReadsBackExactly)
 {
     struct Case {
         const char* name;
@@ -72,7 +72,7 @@ TEST_F(GlEnvSmoke, ClearColourReadsBackExactly)
         glClear(GL_COLOR_BUFFER_BIT);
         EXPECT_EQ(readPixel(0, 0), c.expected);
         EXPECT_EQ(readPixel(kWidth - 1, kHeight - 1), c.expected);
-        EXPECT_EQ(countColour(0, 0, kWidth, kHeight, c.expected, 0), kWidth * kHeight);
+        EXPECT_EQ(countColor(0, 0, kWidth, kHeight, c.expected, 0), kWidth * kHeight);
     }
 }
 
@@ -98,9 +98,9 @@ TEST_F(GlEnvSmoke, ReadbackOriginIsBottomLeft)
     EXPECT_EQ(readPixel(99, 49), red);
     EXPECT_EQ(readPixel(100, 49), black);
     EXPECT_EQ(readPixel(5, kHeight - 5), black);
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, red, 3), 100 * 50);
-    EXPECT_EQ(countColour(0, 0, 50, 25, red, 3), 50 * 25);
-    EXPECT_EQ(countColour(0, 0, 0, 10, red, 3), 0);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, red, 3), 100 * 50);
+    EXPECT_EQ(countColor(0, 0, 50, 25, red, 3), 50 * 25);
+    EXPECT_EQ(countColor(0, 0, 0, 10, red, 3), 0);
     EXPECT_TRUE(glErrorsClear().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "Korvath.h"
 #include "Light.h"
+#include "Matrix.h"
 #include "Shape.h"
 
 #include <GL/freeglut.h>
@@ -178,15 +179,15 @@ TEST_F(FrameTest, LightSwitchedOffDrawsNothing)
     Light light;
     light.draw();
 
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kBlack, 0), kWidth * kHeight);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kBlack, 0), kWidth * kHeight);
     EXPECT_EQ(readInt(GL_MODELVIEW_STACK_DEPTH), 1);
     expectMatrixNear(readMatrix(GL_MODELVIEW_MATRIX), view, 0.0f);
     // Not even the current colour changes.
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[0], 0.25f);
-    EXPECT_FLOAT_EQ(colour[1], 0.5f);
-    EXPECT_FLOAT_EQ(colour[2], 0.75f);
+    GLfloat color[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_FLOAT_EQ(color[0], 0.25f);
+    EXPECT_FLOAT_EQ(color[1], 0.5f);
+    EXPECT_FLOAT_EQ(color[2], 0.75f);
     EXPECT_TRUE(glErrorsClear().empty());
 }
 
@@ -229,7 +230,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         const int cx = static_cast<int>(std::lround(centre.x));
         const int cy = static_cast<int>(std::lround(centre.y));
         const Rgb grey{c.grey, c.grey, c.grey};
-        EXPECT_TRUE(nearColour(readPixel(cx, cy), grey, kPixelTol)) << readPixel(cx, cy);
+        EXPECT_TRUE(nearColor(readPixel(cx, cy), grey, kPixelTol)) << readPixel(cx, cy);
 
         // The silhouette of a sphere of radius 0.2 (not scaled by s): its
         // radius on screen, taken across the view at the light's distance.
@@ -238,14 +239,14 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         const WindowPoint rim =
             project(p[0] + 0.2 * right.x / rl, p[1] + 0.2 * right.y / rl, p[2] + 0.2 * right.z / rl);
         const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y);
-        const double disc = 3.141592653589793 * radius * radius;
+        const double disc = kPi * radius * radius;
         const int half = static_cast<int>(radius * 2.0);
-        const int inside = countColour(cx - half, cy - half, 2 * half, 2 * half, grey, kPixelTol);
+        const int inside = countColor(cx - half, cy - half, 2 * half, 2 * half, grey, kPixelTol);
         // Ten slices and stacks make a polygon a little smaller than the disc.
         EXPECT_GT(inside, 0.8 * disc);
         EXPECT_LT(inside, 1.2 * disc);
         // Nothing else on screen.
-        const int unlit = countColour(0, 0, kWidth, kHeight, kBlack, 0);
+        const int unlit = countColor(0, 0, kWidth, kHeight, kBlack, 0);
         EXPECT_EQ(kWidth * kHeight - unlit, inside);
     }
 }
@@ -317,15 +318,15 @@ TEST_F(SceneZeroTest, AxesAreDrawnWhereTheyProject)
     drawWCSAxes();
     EXPECT_TRUE(glErrorsClear().empty());
 
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(colour[0], 0.0f);
-    EXPECT_EQ(colour[1], 0.0f);
-    EXPECT_EQ(colour[2], 1.0f);
+    GLfloat color[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_EQ(color[0], 0.0f);
+    EXPECT_EQ(color[1], 0.0f);
+    EXPECT_EQ(color[2], 1.0f);
 
     struct Axis {
         const char* name;
-        Rgb colour;
+        Rgb color;
         double dir[3];
     };
     const Axis axes[] = {
@@ -353,7 +354,7 @@ TEST_F(SceneZeroTest, AxesAreDrawnWhereTheyProject)
                 ASSERT_GT(std::hypot(p.x - e.x, p.y - e.y), 6.0);
             }
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-            const int hits = countColour(x - 2, y - 2, 5, 5, a.colour, kPixelTol);
+            const int hits = countColor(x - 2, y - 2, 5, 5, a.color, kPixelTol);
             if (pr.drawn)
                 EXPECT_GT(hits, 0);
             else

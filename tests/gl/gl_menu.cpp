@@ -294,7 +294,7 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
 
     curveSurfaceMenu(1);
     EXPECT_EQ(displayOption, 2);
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kYellow), 0) << "no points held yet";
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kYellow), 0) << "no points held yet";
     for (const Click& c : clicks)
         click(c.x, c.y);
     ASSERT_EQ(myBezier.nCtrlPts, 4);
@@ -303,9 +303,9 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
     for (const Click& c : clicks) {
         SCOPED_TRACE("click at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
         EXPECT_EQ(readPixel(c.x, readRow(c.y)), kYellow);
-        EXPECT_EQ(countColour(c.x - 3, readRow(c.y) - 3, 7, 7, kYellow), 9) << "one 3 x 3 dot";
+        EXPECT_EQ(countColor(c.x - 3, readRow(c.y) - 3, 7, 7, kYellow), 9) << "one 3 x 3 dot";
     }
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kYellow), 9 * 4);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kYellow), 9 * 4);
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW) << "the 2-D view leaves the model-view matrix current";
@@ -316,7 +316,7 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     curveSurfaceMenu(1);
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kYellow), 9 * 4);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kYellow), 9 * 4);
     EXPECT_EQ(readPixel(5, 5), (Rgb{0, 0, 0})) << "the view starts from a cleared window";
 }
 
@@ -326,19 +326,19 @@ TEST_F(GlMenuTest, TwoDimensionalViewDrawsHalfAxes)
     myBezier.displayCPts();
 
     // The red axis lies on the boundary between two rows; exactly one of them is lit.
-    EXPECT_EQ(countColour(210, 396, 180, 8, kRed), 180);
-    EXPECT_EQ(countColour(410, 396, 180, 8, kRed), 180);
-    EXPECT_GE(countColour(200, 396, 3, 8, kRed), 1) << "left end";
-    EXPECT_GE(countColour(597, 396, 3, 8, kRed), 1) << "right end";
-    EXPECT_EQ(countColour(0, 390, 196, 20, kRed), 0) << "beyond the left end";
-    EXPECT_EQ(countColour(604, 390, 196, 20, kRed), 0) << "beyond the right end";
+    EXPECT_EQ(countColor(210, 396, 180, 8, kRed), 180);
+    EXPECT_EQ(countColor(410, 396, 180, 8, kRed), 180);
+    EXPECT_GE(countColor(200, 396, 3, 8, kRed), 1) << "left end";
+    EXPECT_GE(countColor(597, 396, 3, 8, kRed), 1) << "right end";
+    EXPECT_EQ(countColor(0, 390, 196, 20, kRed), 0) << "beyond the left end";
+    EXPECT_EQ(countColor(604, 390, 196, 20, kRed), 0) << "beyond the right end";
 
-    EXPECT_EQ(countColour(396, 210, 8, 180, kGreen), 180);
-    EXPECT_EQ(countColour(396, 410, 8, 180, kGreen), 180);
-    EXPECT_EQ(countColour(390, 0, 20, 196, kGreen), 0) << "below the bottom end";
-    EXPECT_EQ(countColour(390, 604, 20, 196, kGreen), 0) << "above the top end";
+    EXPECT_EQ(countColor(396, 210, 8, 180, kGreen), 180);
+    EXPECT_EQ(countColor(396, 410, 8, 180, kGreen), 180);
+    EXPECT_EQ(countColor(390, 0, 20, 196, kGreen), 0) << "below the bottom end";
+    EXPECT_EQ(countColor(390, 604, 20, 196, kGreen), 0) << "above the top end";
 
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, kWhite), 0);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kWhite), 0);
     EXPECT_TRUE(glErrorsClear().empty());
 }
 
@@ -357,11 +357,11 @@ TEST_F(GlMenuTest, CurveIsAWhitePolylineThroughItsPoints)
         SCOPED_TRACE("curve point " + std::to_string(i));
         const int px = static_cast<int>(std::floor(myBezier.curvePts[i].x + 400.0f));
         const int py = static_cast<int>(std::floor(myBezier.curvePts[i].y + 400.0f));
-        EXPECT_GE(countColour(px - 1, py - 1, 3, 3, kWhite), 1);
+        EXPECT_GE(countColor(px - 1, py - 1, 3, 3, kWhite), 1);
     }
     // The curve peaks at (0, 50); nothing white below it on the axis.
-    EXPECT_EQ(countColour(380, 250, 40, 40, kWhite), 0);
-    EXPECT_GE(countColour(0, 0, kWidth, kHeight, kYellow), 1) << "the middle control point";
+    EXPECT_EQ(countColor(380, 250, 40, 40, kWhite), 0);
+    EXPECT_GE(countColor(0, 0, kWidth, kHeight, kYellow), 1) << "the middle control point";
     EXPECT_TRUE(glErrorsClear().empty());
 }
 
@@ -381,7 +381,7 @@ TEST_F(GlMenuTest, CurveOfFewerThanTwoPointsDrawsNothing)
         curve.nCurvePts = c.n;
         curve.set2DView(-400.0f, 400.0f, -400.0f, 400.0f);
         curve.drawCurve();
-        const int white = countColour(0, 0, kWidth, kHeight, kWhite);
+        const int white = countColor(0, 0, kWidth, kHeight, kWhite);
         if (c.minWhite < 0)
             EXPECT_EQ(white, 0);
         else

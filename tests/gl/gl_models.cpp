@@ -13,6 +13,7 @@
 #include "Cube.h"
 #include "House.h"
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Pyramid.h"
 #include "World.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr double kWindowTol = 1e-2;
 // Pixels: a few levels per channel.
 constexpr int kPixelTol = 3;
-constexpr double kPi = 3.141592653589793;
 
 // ---- Feedback ---------------------------------------------------------------
 
@@ -52,8 +52,8 @@ std::vector<FbFace> filledFaces(const std::vector<FbPrimitive>& prims)
     for (const FbPrimitive& p : prims) {
         if (p.kind() != FbPrimitive::Polygon)
             continue;
-        const float* rgb = p.vertices[0].colour;
-        if (faces.empty() || !sameColour(rgb, faces.back().rgb))
+        const float* rgb = p.vertices[0].color;
+        if (faces.empty() || !sameColor(rgb, faces.back().rgb))
             faces.push_back({{rgb[0], rgb[1], rgb[2]}, {}});
         faces.back().v.insert(faces.back().v.end(), p.vertices.begin(), p.vertices.end());
     }
@@ -73,7 +73,7 @@ std::vector<FbFace> outlines(const std::vector<FbPrimitive>& prims)
         const FbVertex& start = p.vertices[0];
         const FbVertex& end = p.vertices[1];
         if (!open)
-            loops.push_back({{start.colour[0], start.colour[1], start.colour[2]}, {}});
+            loops.push_back({{start.color[0], start.color[1], start.color[2]}, {}});
         FbFace& loop = loops.back();
         loop.v.push_back(start);
         open = std::fabs(end.pos[0] - loop.v[0].pos[0]) > kWindowTol ||
@@ -85,10 +85,10 @@ std::vector<FbFace> outlines(const std::vector<FbPrimitive>& prims)
 
 // Index of the colour in a model's face colour table, or -1.
 template <std::size_t N>
-int faceByColour(const float (&table)[N][3], const float* rgb)
+int faceByColor(const float (&table)[N][3], const float* rgb)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (sameColour(table[i], rgb))
+        if (sameColor(table[i], rgb))
             return static_cast<int>(i);
     return -1;
 }
@@ -335,8 +335,8 @@ TEST_F(ModelsGl, FacesDrawnPerCullMode)
             std::vector<int> drawn;
             for (const FbFace& f : faces) {
                 const int i = c.model == Model::Cube
-                                  ? faceByColour(static_cast<Cube*>(shape.get())->faceColor, f.rgb)
-                                  : faceByColour(static_cast<Pyramid*>(shape.get())->faceColor, f.rgb);
+                                  ? faceByColor(static_cast<Cube*>(shape.get())->faceColor, f.rgb)
+                                  : faceByColor(static_cast<Pyramid*>(shape.get())->faceColor, f.rgb);
                 drawn.push_back(i);
             }
             EXPECT_EQ(drawn, c.faces);
@@ -420,7 +420,7 @@ TEST_F(ModelsGl, WireFrameOutlines)
                 }
                 ASSERT_EQ(loops[k].v.size(), static_cast<std::size_t>(n));
                 for (int j = 0; j < n; ++j) {
-                    EXPECT_TRUE(sameColour(loops[k].v[j].colour, c.rgb));
+                    EXPECT_TRUE(sameColor(loops[k].v[j].color, c.rgb));
                     const auto p = worldPoint(*shape, vertex[corners[j]]);
                     const WindowPoint w = project(p[0], p[1], p[2]);
                     EXPECT_NEAR(loops[k].v[j].pos[0], w.x, kWindowTol) << "corner " << j;
@@ -466,7 +466,7 @@ TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE("body face " + std::to_string(i));
             const FbFace& f = faces[bodyStart + i];
-            EXPECT_EQ(faceByColour(house.cube->faceColor, f.rgb), i);
+            EXPECT_EQ(faceByColor(house.cube->faceColor, f.rgb), i);
             std::vector<std::array<double, 3>> corners;
             for (int k : house.cube->face[i])
                 corners.push_back(worldPoint(house, house.cube->vertex[k]));
@@ -475,7 +475,7 @@ TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE("roof face " + std::to_string(i));
             const FbFace& f = faces[roofStart + i];
-            EXPECT_EQ(faceByColour(house.pyramid->faceColor, f.rgb), i);
+            EXPECT_EQ(faceByColor(house.pyramid->faceColor, f.rgb), i);
             std::vector<std::array<double, 3>> corners;
             for (int j = 0; j < Pyramid::cornerCount(i); ++j)
                 corners.push_back(worldPoint(house, house.pyramid->vertex[house.pyramid->face[i][j]], 2.0));
@@ -530,7 +530,7 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
         const float centre[3] = {m[3], m[7], m[11]};
 
         auto faceOf = [&](const float* rgb) {
-            return c.pyramid ? faceByColour(pyramid.faceColor, rgb) : faceByColour(cube.faceColor, rgb);
+            return c.pyramid ? faceByColor(pyramid.faceColor, rgb) : faceByColor(cube.faceColor, rgb);
         };
         auto drawnWith = [&](int cull) {
             cullMode = cull;
@@ -631,7 +631,7 @@ TEST_F(ModelsGl, ConstantShadingPixels)
             }
             const Rgb expected = toRgb(rgb[0] * f, rgb[1] * f, rgb[2] * f);
             const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-            EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+            EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
         }
     }
 }
@@ -660,7 +660,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
             const Rgb expected = rm == 2 ? toRgb(flat[0], flat[1], flat[2])
                                          : toRgb((p[2] + 1) / 2, (p[0] + 1) / 2, (p[1] + 1) / 2);
             const Rgb actual = pixelAt(worldPoint(cube, p));
-            EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+            EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
         }
     }
 
@@ -674,7 +674,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
     const auto centroid = modelCentre(pyramid.vertex, pyramid.face[2], 3);
     const Rgb actual = pixelAt(worldPoint(pyramid, centroid.data()));
     const Rgb expected = toRgb(1.0f / 3, 1.0f / 3, 2.0f / 3);
-    EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+    EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
 }
 
 // Wire-frame on screen: only the outline colour and the black background,
@@ -693,9 +693,9 @@ TEST_F(ModelsGl, WireFramePixels)
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         makeModel(c.model)->draw();
-        const int lit = countColour(0, 0, kWidth, kHeight, c.outline, 0);
+        const int lit = countColor(0, 0, kWidth, kHeight, c.outline, 0);
         EXPECT_GT(lit, 500);
-        EXPECT_EQ(lit + countColour(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
+        EXPECT_EQ(lit + countColor(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
     }
     // The centre of the cube's top face stays black.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -711,8 +711,8 @@ TEST_F(ModelsGl, WireFramePixels)
 // Textures 0..6 hold one solid colour each, so a face shows which one it bound.
 class TexturedModelsGl : public ModelsGl {
 protected:
-    static constexpr Rgb kTextureColour[7] = {{255, 128, 0}, {0, 128, 255}, {128, 255, 0}, {255, 0, 128},
-                                              {0, 255, 128}, {128, 0, 255}, {64, 192, 192}};
+    static constexpr Rgb kTextureColor[7] = {{255, 128, 0}, {0, 128, 255}, {128, 255, 0}, {255, 0, 128},
+                                             {0, 255, 128}, {128, 0, 255}, {64, 192, 192}};
 
     void SetUp() override
     {
@@ -722,7 +722,7 @@ protected:
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (GLuint id = 0; id < 7; ++id) {
-            const Rgb c = kTextureColour[id];
+            const Rgb c = kTextureColor[id];
             const GLubyte texels[12] = {c.r, c.g, c.b, c.r, c.g, c.b, c.r, c.g, c.b, c.r, c.g, c.b};
             upload(id, texels);
         }
@@ -795,8 +795,8 @@ TEST_F(TexturedModelsGl, EveryFaceBindsItsTexture)
                 centre = modelCentre(p.vertex, p.face[face], Pyramid::cornerCount(face));
             }
             const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-            EXPECT_TRUE(nearColour(actual, kTextureColour[texture], kPixelTol))
-                << actual << " expected texture " << texture << " " << kTextureColour[texture];
+            EXPECT_TRUE(nearColor(actual, kTextureColor[texture], kPixelTol))
+                << actual << " expected texture " << texture << " " << kTextureColor[texture];
         }
         EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
     }
@@ -828,7 +828,7 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
         const float p[3] = {0.75f * v[0], 0.75f * v[1], 1.0f};
         const Rgb expected = quarterOf(cubeCoords[k][0], cubeCoords[k][1]);
         const Rgb actual = pixelAt(worldPoint(cube, p));
-        EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
     }
 
     // Pyramid face 2 (texture 2): points weighted towards each corner.
@@ -857,7 +857,7 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
                 p[a] += q.w[j] * pyramid.vertex[pyramid.face[2][j]][a];
         const Rgb expected = quarterOf(q.st[0], q.st[1]);
         const Rgb actual = pixelAt(worldPoint(pyramid, p));
-        EXPECT_TRUE(nearColour(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
     }
 }
 
@@ -897,7 +897,7 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
             centre = modelCentre(p.vertex, p.face[c.backFace], Pyramid::cornerCount(c.backFace));
         }
         const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-        EXPECT_TRUE(nearColour(actual, kTextureColour[c.expectedTexture], kPixelTol))
+        EXPECT_TRUE(nearColor(actual, kTextureColor[c.expectedTexture], kPixelTol))
             << actual << " expected texture " << c.expectedTexture;
     }
 
@@ -909,9 +909,9 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
     pyramid.draw();
     const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
     const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
-    EXPECT_FALSE(nearColour(actual, kTextureColour[5], kPixelTol)) << actual;
-    EXPECT_TRUE(nearColour(actual, kTextureColour[2], kPixelTol) ||
-                nearColour(actual, kTextureColour[4], kPixelTol))
+    EXPECT_FALSE(nearColor(actual, kTextureColor[5], kPixelTol)) << actual;
+    EXPECT_TRUE(nearColor(actual, kTextureColor[2], kPixelTol) ||
+                nearColor(actual, kTextureColor[4], kPixelTol))
         << actual;
 }
 
@@ -1082,10 +1082,10 @@ TEST_F(WorldGl, DrawOrder)
         const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { world_.draw(); });
         ASSERT_GE(prims.size(), 3u);
         // The axes come first, as three separate lines.
-        const float* axisColour[3] = {red, green, blue};
+        const float* axisColor[3] = {red, green, blue};
         for (int a = 0; a < 3; ++a) {
             EXPECT_EQ(prims[a].kind(), FbPrimitive::Line);
-            EXPECT_TRUE(sameColour(prims[a].vertices[0].colour, axisColour[a])) << "axis " << a;
+            EXPECT_TRUE(sameColor(prims[a].vertices[0].color, axisColor[a])) << "axis " << a;
         }
         for (std::size_t k = 3; k < prims.size(); ++k)
             EXPECT_EQ(prims[k].kind(), FbPrimitive::Polygon) << "primitive " << k;

@@ -235,7 +235,7 @@ TEST_F(ShaderGl, ValidPairBecomesTheCurrentProgram)
     glVertex2f(0.5f, 0.5f);
     glVertex2f(-0.5f, 0.5f);
     glEnd();
-    EXPECT_TRUE(nearColour(readPixel(kWidth / 2, kHeight / 2), {128, 64, 191}, 3))
+    EXPECT_TRUE(nearColor(readPixel(kWidth / 2, kHeight / 2), {128, 64, 191}, 3))
         << readPixel(kWidth / 2, kHeight / 2);
     EXPECT_EQ(readPixel(5, 5), (Rgb{0, 0, 0}));
     EXPECT_TRUE(glErrorsClear().empty());

@@ -43,18 +43,18 @@ int countLines(const std::vector<FbPrimitive>& prims)
 
 // ---- State snapshots --------------------------------------------------------------------------
 
-void expectCurrentColour(float r, float g, float b)
+void expectCurrentColor(float r, float g, float b)
 {
     GLfloat c[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, c);
-    EXPECT_TRUE(sameColour(c, r, g, b)) << "current colour " << c[0] << ", " << c[1] << ", " << c[2];
+    EXPECT_TRUE(sameColor(c, r, g, b)) << "current colour " << c[0] << ", " << c[1] << ", " << c[2];
 }
 
 // A 2 x 2 texture of one colour under a given name, usable without mipmaps.
-void uploadSolidTexture(GLuint name, GlTest::Rgb colour)
+void uploadSolidTexture(GLuint name, GlTest::Rgb color)
 {
-    const GLubyte texels[12] = {colour.r, colour.g, colour.b, colour.r, colour.g, colour.b,
-                                colour.r, colour.g, colour.b, colour.r, colour.g, colour.b};
+    const GLubyte texels[12] = {color.r, color.g, color.b, color.r, color.g, color.b,
+                                color.r, color.g, color.b, color.r, color.g, color.b};
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -102,7 +102,7 @@ protected:
     struct Body {
         const char* name;
         const Sphere* sphere;
-        Rgb colour;
+        Rgb color;
     };
 
     static std::vector<Body> bodies()
@@ -128,7 +128,7 @@ private:
 // ---- Spheres ----------------------------------------------------------------------------------
 
 // Modes 1 to 4 draw every body solid in its own colour where its matrix puts it.
-TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColour)
+TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColor)
 {
     for (int mode = 1; mode <= 4; ++mode) {
         SCOPED_TRACE("renderMode " + std::to_string(mode));
@@ -144,7 +144,7 @@ TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColour)
             SCOPED_TRACE(b.name);
             int x = 0, y = 0;
             centreOf(b.sphere, &x, &y);
-            EXPECT_TRUE(nearColour(readPixel(x, y), b.colour, kPixelTol)) << readPixel(x, y);
+            EXPECT_TRUE(nearColor(readPixel(x, y), b.color, kPixelTol)) << readPixel(x, y);
         }
         EXPECT_EQ(readPixel(2, 2), (Rgb{0, 0, 0}));
 
@@ -156,7 +156,7 @@ TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColour)
 }
 
 // Mode 0: wire spheres in the bodies' colours, sun first and moon last.
-TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColour)
+TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColor)
 {
     myCamera.setProjectionMatrix();
     renderMode = 0;
@@ -171,27 +171,27 @@ TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColour)
     int red = 0, green = 0, blue = 0;
     for (const FbPrimitive& p : prims)
         for (const FbVertex& v : p.vertices) {
-            red += sameColour(v.colour, 1, 0, 0) ? 1 : 0;
-            green += sameColour(v.colour, 0, 1, 0) ? 1 : 0;
-            blue += sameColour(v.colour, 0, 0, 1) ? 1 : 0;
+            red += sameColor(v.color, 1, 0, 0) ? 1 : 0;
+            green += sameColor(v.color, 0, 1, 0) ? 1 : 0;
+            blue += sameColor(v.color, 0, 0, 1) ? 1 : 0;
         }
     EXPECT_GT(red, 0);
     EXPECT_GT(green, 0);
     EXPECT_GT(blue, 0);
     EXPECT_EQ(red + green + blue, 2 * static_cast<int>(prims.size()));
-    EXPECT_TRUE(sameColour(prims.front().vertices[0].colour, 1, 0, 0));
-    EXPECT_TRUE(sameColour(prims.back().vertices[0].colour, 0, 0, 1));
+    EXPECT_TRUE(sameColor(prims.front().vertices[0].color, 1, 0, 0));
+    EXPECT_TRUE(sameColor(prims.back().vertices[0].color, 0, 0, 1));
 
     // A wire frame leaves gaps: the sun covers fewer pixels than when solid.
     int x = 0, y = 0;
     centreOf(mySolar.sun, &x, &y);
     glClear(GL_COLOR_BUFFER_BIT);
     mySolar.draw();
-    const int wire = countColour(x - 60, y - 60, 120, 120, {255, 0, 0});
+    const int wire = countColor(x - 60, y - 60, 120, 120, {255, 0, 0});
     renderMode = 1;
     glClear(GL_COLOR_BUFFER_BIT);
     mySolar.draw();
-    const int solid = countColour(x - 60, y - 60, 120, 120, {255, 0, 0});
+    const int solid = countColor(x - 60, y - 60, 120, 120, {255, 0, 0});
     EXPECT_GT(wire, 0);
     EXPECT_LT(wire, solid * 3 / 4);
 }
@@ -218,14 +218,14 @@ TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
     expectSameStack(before);
     EXPECT_TRUE(glErrorsClear().empty());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    expectCurrentColour(1, 1, 1);
+    expectCurrentColor(1, 1, 1);
 
     const std::vector<Body> all = bodies();
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].name);
         int x = 0, y = 0;
         centreOf(all[i].sphere, &x, &y);
-        EXPECT_TRUE(nearColour(readPixel(x, y), textures[i], kPixelTol)) << readPixel(x, y);
+        EXPECT_TRUE(nearColor(readPixel(x, y), textures[i], kPixelTol)) << readPixel(x, y);
     }
 
     mySolar.sun->setTextureID(savedIds[0]);
@@ -246,7 +246,7 @@ TEST_F(SolarSurfaceGl, UnknownModeDrawsNoSphere)
         mySolar.draw();
         expectSameStack(before);
         EXPECT_TRUE(glErrorsClear().empty());
-        EXPECT_EQ(countColour(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
+        EXPECT_EQ(countColor(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
     }
 }
 
@@ -339,14 +339,14 @@ TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
     const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
     EXPECT_TRUE(glErrorsClear().empty());
     expectPolygonModes(GL_POINT, GL_FILL);
-    expectCurrentColour(1.0f, 0.5f, 0.0f);
+    expectCurrentColor(1.0f, 0.5f, 0.0f);
 
     // Mesa reports every edge of a loop as a line token.
     EXPECT_EQ(countTokens(prims, GL_POLYGON_TOKEN), 0);
     ASSERT_EQ(countLines(prims), 4 * (kRows - 1) * (kCols - 1));
     for (const FbPrimitive& p : prims)
         for (const FbVertex& v : p.vertices)
-            ASSERT_TRUE(sameColour(v.colour, 1.0f, 0.5f, 0.0f));
+            ASSERT_TRUE(sameColor(v.color, 1.0f, 0.5f, 0.0f));
 
     size_t edge = 0;
     for (int c = 0; c < kCols - 1; ++c)
@@ -380,7 +380,7 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
         EXPECT_TRUE(glErrorsClear().empty());
 
         expectPolygonModes(GL_FILL, GL_LINE);
-        expectCurrentColour(0.0f, 1.0f, 1.0f);
+        expectCurrentColor(0.0f, 1.0f, 1.0f);
         EXPECT_GT(countTokens(prims, GL_POLYGON_TOKEN), 0);
         EXPECT_GT(countLines(prims), 0);
         EXPECT_EQ(countTokens(prims, GL_POINT_TOKEN), 0);
@@ -389,7 +389,7 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
             continue;
         for (const FbPrimitive& p : prims)
             for (const FbVertex& v : p.vertices)
-                ASSERT_TRUE(sameColour(v.colour, 0.0f, 1.0f, 1.0f));
+                ASSERT_TRUE(sameColor(v.color, 0.0f, 1.0f, 1.0f));
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
     EXPECT_TRUE(glErrorsClear().empty());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     expectPolygonModes(GL_FILL, GL_LINE);
-    expectCurrentColour(0.25f, 0.5f, 0.75f);
+    expectCurrentColor(0.25f, 0.5f, 0.75f);
 
     ASSERT_FALSE(prims.empty());
     bool corner00 = false, corner11 = false;
@@ -435,8 +435,8 @@ TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
     glColor3f(1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     rbm->draw();
-    EXPECT_GT(countColour(0, 0, kWidth, kHeight, {255, 255, 0}), 1000);
-    EXPECT_EQ(countColour(0, 0, kWidth, kHeight, {255, 255, 255}), 0);
+    EXPECT_GT(countColor(0, 0, kWidth, kHeight, {255, 255, 0}), 1000);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, {255, 255, 255}), 0);
     glDeleteTextures(1, &name);
 }
 
@@ -472,10 +472,10 @@ TEST_F(SolarSurfaceGl, DisplayShowsTheSweptSurface)
         // display() ends with a buffer swap; llvmpipe swaps by copying, so the frame is still
         // in the back buffer. The surface is about the world origin, which the camera looks at.
         display();
-        EXPECT_GT(countColour(300, 300, 200, 200, {0, 255, 255}), 500);
+        EXPECT_GT(countColor(300, 300, 200, 200, {0, 255, 255}), 500);
         EXPECT_TRUE(glErrorsClear().empty());
     }
-    EXPECT_TRUE(nearColour(readPixel(kWidth / 2, kHeight / 2), {0, 255, 255}, kPixelTol));
+    EXPECT_TRUE(nearColor(readPixel(kWidth / 2, kHeight / 2), {0, 255, 255}, kPixelTol));
 
     myBezier.reset();
     myRBM.setRotationCurve(savedCurve);

@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Menu.h"
 #include "Solar.h"
 #include "Sphere.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Single-precision rotation matrices built from a few float operations.
 constexpr float kMatrixTol = 1e-5f;
 // Positions a few units from the origin after a handful of pre-multiplied transforms.
@@ -682,7 +682,7 @@ TEST(SolarConstruction, BodiesAsBuilt)
         const Sphere* body;
         double radius;
         float y;
-        float colour[3];
+        float color[3];
     };
     const Case cases[] = {
         {"sun", solar.sun, 1.0, 0.0f, {1, 0, 0}},
@@ -695,9 +695,9 @@ TEST(SolarConstruction, BodiesAsBuilt)
         EXPECT_EQ(c.body->radius, c.radius);
         EXPECT_EQ(c.body->slices, 50);
         EXPECT_EQ(c.body->stacks, 50);
-        EXPECT_EQ(c.body->color[0], c.colour[0]);
-        EXPECT_EQ(c.body->color[1], c.colour[1]);
-        EXPECT_EQ(c.body->color[2], c.colour[2]);
+        EXPECT_EQ(c.body->color[0], c.color[0]);
+        EXPECT_EQ(c.body->color[1], c.color[1]);
+        EXPECT_EQ(c.body->color[2], c.color[2]);
         EXPECT_EQ(c.body->textureID, 0u);
         EXPECT_NE(c.body->quadric, nullptr);
         Matrix expected;

@@ -257,4 +257,31 @@ TEST(Bezier, HoldsAtMostTenControlPoints)
     EXPECT_EQ(b.ctrlPts[9].x, 9.0f);
 }
 
+// The static evaluation takes its control points from the caller, who may hold more than a
+// Bezier does. Evenly spaced points on a line make the uniform line P0 + u (n - 1) step, whose
+// derivative is (n - 1) step everywhere, for every number n of points.
+TEST(Bezier, EvaluatesAnyNumberOfCallersControlPoints)
+{
+    const Point start(-100.0f, 40.0f, 0.0f);
+    const Vector step(10.0f, -5.0f, 2.0f);
+    for (const int n : {Bezier::kMaxCtrlPts, Bezier::kMaxCtrlPts + 1, Bezier::kMaxCtrlPts + 2, 24}) {
+        SCOPED_TRACE(std::to_string(n) + " control points");
+        std::vector<Point> ctrl;
+        for (int k = 0; k < n; ++k)
+            ctrl.emplace_back(start.x + k * step.x, start.y + k * step.y, start.z + k * step.z);
+        std::vector<int> C(n);
+        Bezier::binomialCoeffs(n - 1, C.data());
+        const float span = static_cast<float>(n - 1);
+        for (const float u : {0.0f, 0.3f, 1.0f}) {
+            const std::string at = "u = " + std::to_string(u);
+            Point pt;
+            Vector tan;
+            Bezier::computeBezPtTan(u, n, ctrl.data(), C.data(), &pt, &tan);
+            expectPoint(pt, start.x + u * span * step.x, start.y + u * span * step.y,
+                        start.z + u * span * step.z, at);
+            expectVector(tan, span * step.x, span * step.y, span * step.z, at);
+        }
+    }
+}
+
 }  // namespace

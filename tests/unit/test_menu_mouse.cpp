@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Menu.h"
 #include "Shape.h"
 
@@ -19,8 +20,6 @@ constexpr float kGeomTol = 1e-5f;
 constexpr int kPress = 300;
 constexpr int kLeftOfPress = 250;
 constexpr int kRightOfPress = 350;
-
-constexpr double kPi = 3.141592653589793;
 
 // Everything a drag step may change, so that a step can be checked for what it leaves alone too.
 struct Snapshot {

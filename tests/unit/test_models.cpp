@@ -17,8 +17,6 @@
 
 namespace {
 
-// Single-precision geometry on values of order 10.
-constexpr float kGeomTol = 1e-5f;
 // Shade factors lie in (0, 1].
 constexpr float kShadeTol = 1e-6f;
 

@@ -15,7 +15,6 @@ namespace {
 
 // Single-precision geometry.
 constexpr float kGeomTol = 1e-5f;
-constexpr double kPi = 3.141592653589793;
 
 // The smallest drawable shape: only its modelling state matters here.
 class Probe : public Shape {

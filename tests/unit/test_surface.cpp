@@ -14,12 +14,12 @@
 
 #include "Bezier.h"
 #include "Korvath.h"
+#include "Matrix.h"
 #include "Menu.h"
 #include "RBM.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Single-precision coordinates of a few hundred pixels after the Bernstein sums and a rotation.
 constexpr double kModelTol = 1e-3;
 // Unit vectors in single precision.
