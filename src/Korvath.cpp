@@ -84,7 +84,7 @@ void init()
 
 void drawWCSAxes()
 {
-    usePlainColours();
+    usePlainColors();
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
     glVertex3f(-2.0f, 0.0f, 0.0f);

@@ -55,7 +55,7 @@ void Light::draw()
     if (!on)
         return;
     // A plain grey ball in every mode, filled on both sides.
-    usePlainColours();
+    usePlainColors();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glPushMatrix();
     ctmMultiply();

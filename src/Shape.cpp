@@ -209,7 +209,7 @@ void Shape::beginModelDraw(bool textureRow) const
     }
 }
 
-void usePlainColours()
+void usePlainColors()
 {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);

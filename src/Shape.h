@@ -78,4 +78,4 @@ protected:
 // The axes, the light marker and the 2-D views show their own colours: no
 // lighting, no texture and no depth test, whatever a shading or culling
 // command switched on for the shapes.
-void usePlainColours();
+void usePlainColors();

@@ -141,7 +141,7 @@ TEST_F(Curves, OneClickShowsItsDotAtOnce)
     const Pixel p = kFourPoints.front();
     ASSERT_TRUE(app.click(p.x, p.y)) << app.error();
     const auto oneDot = [&p](const Image& img) {
-        return dotsAt(img, {p}) && img.countNear(kYellow, kColourTolerance) == 9;
+        return dotsAt(img, {p}) && img.countNear(kYellow, kColorTolerance) == 9;
     };
     EXPECT_TRUE(app.waitForScreen(oneDot, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "curves-one-click");

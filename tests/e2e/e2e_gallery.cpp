@@ -27,7 +27,7 @@ const char* const kLights[] = {"on", "off"};
 
 // "My back-face" draws the faces its own test keeps, without the depth buffer; OpenGL culls the
 // same faces by winding and hides by depth. The frames may differ only where rasterisation
-// does: a pixel counts when a channel differs by more than kColourTolerance, and at most
+// does: a pixel counts when a channel differs by more than kColorTolerance, and at most
 // 0.1 % of the frame may. One face wrongly kept or culled covers thousands of pixels.
 constexpr int kCullingAgreementPixels = 800 * 800 / 1000;
 // Two modes' frames are different pictures when this many pixels differ beyond the tolerance:
@@ -178,7 +178,7 @@ TEST_F(Gallery, ImagesOfDifferentModesDiffer)
         const Image& b = image(p.b);
         ASSERT_FALSE(a.empty());
         ASSERT_FALSE(b.empty());
-        EXPECT_GT(a.countDifferent(b, kColourTolerance), kDifferentPixels);
+        EXPECT_GT(a.countDifferent(b, kColorTolerance), kDifferentPixels);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(Gallery, OwnBackFaceAgreesWithOpenGlCullingForFilledShadings)
             const std::string opengl = world(s, "opengl", light);
             SCOPED_TRACE(own + " vs " + opengl);
             ASSERT_FALSE(image(own).empty());
-            const int differing = image(own).countDifferent(image(opengl), kColourTolerance);
+            const int differing = image(own).countDifferent(image(opengl), kColorTolerance);
             if (differing > kCullingAgreementPixels) {
                 saveArtifact(image(own), own);
                 saveArtifact(image(opengl), opengl);

@@ -126,7 +126,7 @@ int differentOffTheAxes(const Image& a, const Image& b)
     int count = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (!nearColour(a.at(x, y), b.at(x, y), kColourTolerance) && !nearAxis(x + 0.5, y + 0.5))
+            if (!nearColor(a.at(x, y), b.at(x, y), kColorTolerance) && !nearAxis(x + 0.5, y + 0.5))
                 ++count;
     return count;
 }
@@ -237,8 +237,8 @@ TEST_F(Installed, ImageInTheWorkingFolderWinsOverTheInstalledOne)
     ASSERT_FALSE(frame.empty());
 
     EXPECT_EQ(app.output().find("can't open file"), std::string::npos) << app.output();
-    EXPECT_GT(frame.countNear(kMagenta, kColourTolerance),
-              reference.countNear(kMagenta, kColourTolerance) + kFilledPixels)
+    EXPECT_GT(frame.countNear(kMagenta, kColorTolerance),
+              reference.countNear(kMagenta, kColorTolerance) + kFilledPixels)
         << "the working folder's image is not shown\n  screenshot: "
         << saveArtifact(frame, "install-working-folder");
 }

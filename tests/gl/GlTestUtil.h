@@ -72,7 +72,7 @@ struct FbPrimitive {
 std::vector<FbPrimitive> feedback(unsigned type, const std::function<void()>& draw);
 
 // Feedback colours are the floats GL was given: red, green and blue each within
-// kFeedbackColourTol.
+// kFeedbackColorTol.
 constexpr float kFeedbackColorTol = 1e-3f;
 bool sameColor(const float* rgb, float r, float g, float b);
 bool sameColor(const float* rgb, const float* other);
