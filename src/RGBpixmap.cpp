@@ -4,26 +4,80 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
+#include <system_error>
 
 namespace {
 // Every read goes through inf and every write through outf, one byte at a time.
+// The bytes are taken straight from the streams' buffers: a formatted get() or
+// put() per byte, with its sentry, costs several times the byte itself.
 std::ifstream inf;
 std::ofstream outf;
+
+// Larger than the default stream buffers, so that an image of a few megabytes
+// takes a few hundred reads of the file rather than a few thousand.
+constexpr std::streamsize kStreamBufferSize = 1 << 16;
+char infBuffer[kStreamBufferSize];
+char outfBuffer[kStreamBufferSize];
+
+// Set once inf has run out: every later byte is 0 without asking the file
+// again, so a header that promises more than the file holds costs no reads.
+bool infEnded = false;
+// Bytes taken from inf since it was opened, for the report of a short file.
+long long infTaken = 0;
+
+void openInf(const std::string& fname)
+{
+    inf.clear();
+    inf.rdbuf()->pubsetbuf(infBuffer, kStreamBufferSize);
+    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
+    infEnded = false;
+    infTaken = 0;
+}
 
 // A byte from inf, or 0 once the file has ended, so that a short file never
 // yields undefined values.
 unsigned int getByte()
 {
-    const int c = inf.get();
-    return c == std::char_traits<char>::eof() ? 0u : static_cast<unsigned int>(c) & 0xFFu;
+    if (!infEnded) {
+        const std::char_traits<char>::int_type c = inf.rdbuf()->sbumpc();
+        if (c != std::char_traits<char>::eof()) {
+            ++infTaken;
+            return static_cast<unsigned int>(c) & 0xFFu;
+        }
+        infEnded = true;
+    }
+    return 0u;
 }
 
-void putByte(unsigned int v) { outf.put(static_cast<char>(v & 0xFFu)); }
+// Set once a write to outf has failed; the stream is then marked bad, as put()
+// would mark it, so that the check after closing sees the failure.
+bool outfFailed = false;
+
+// A byte to outf. After a failed write no more bytes are offered: the buffer
+// that refused one is full, and writing on would run past its end.
+void putByte(unsigned int v)
+{
+    if (outfFailed)
+        return;
+    if (outf.rdbuf()->sputc(static_cast<char>(v & 0xFFu)) == std::char_traits<char>::eof()) {
+        outfFailed = true;
+        outf.setstate(std::ios::badbit);
+    }
+}
 
 // Row length in the file: 3 bytes a pixel, padded to a multiple of 4.
 std::uint32_t rowLength(std::uint32_t width) { return ((3u * width + 3u) / 4u) * 4u; }
+
+// A directory opens as a stream on this system but holds no bytes; it is
+// reported like a file that cannot be opened.
+bool isDirectory(const std::string& fname)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(fname, ec);
+}
 }  // namespace
 
 void putShort(unsigned short v)
@@ -62,11 +116,11 @@ RGBpixmap::~RGBpixmap() { delete[] pixel; }
 
 int RGBpixmap::readBMPFile(std::string fname)
 {
-    inf.clear();
-    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
-    if (!inf) {
+    openInf(fname);
+    if (!inf || isDirectory(fname)) {
         std::printf(" can't open file: %s\n", fname.c_str());
         std::fflush(stdout);
+        inf.close();
         inf.clear();
         return 0;
     }
@@ -118,8 +172,10 @@ int RGBpixmap::readBMPFile(std::string fname)
     nRows = h;
     nCols = w;
 
+    // Once the file has ended the rest of the array is already black, so the
+    // rows stop there; the bytes the header promised are then reported.
     long long k = 0;
-    for (int row = 0; row < nRows; ++row) {
+    for (int row = 0; row < nRows && !infEnded; ++row) {
         for (int col = 0; col < nCols; ++col, ++k) {
             const unsigned int b = getByte();
             const unsigned int g = getByte();
@@ -131,13 +187,21 @@ int RGBpixmap::readBMPFile(std::string fname)
             getByte();
     }
     inf.close();
+    const long long expected = 54 + static_cast<long long>(rowLength(width)) * nRows;
+    if (infTaken < expected) {
+        std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", fname.c_str(),
+                    expected - infTaken);
+        std::fflush(stdout);
+    }
     return 1;
 }
 
 int RGBpixmap::writeBMPFile(std::string fname)
 {
     outf.clear();
+    outf.rdbuf()->pubsetbuf(outfBuffer, kStreamBufferSize);
     outf.open(fname.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    outfFailed = false;
     if (!outf) {
         std::printf(" can't open file!\n");
         outf.clear();
