@@ -25,8 +25,8 @@ char outfBuffer[kStreamBufferSize];
 // Set once inf has run out: every later byte is 0 without asking the file
 // again, so a header that promises more than the file holds costs no reads.
 bool infEnded = false;
-// Bytes taken from inf since it was opened, for the report of a short file.
-long long infTaken = 0;
+// Bytes asked for after the end, for the report of a short file.
+long long infMissing = 0;
 
 void openInf(const std::string& fname)
 {
@@ -34,7 +34,7 @@ void openInf(const std::string& fname)
     inf.rdbuf()->pubsetbuf(infBuffer, kStreamBufferSize);
     inf.open(fname.c_str(), std::ios::in | std::ios::binary);
     infEnded = false;
-    infTaken = 0;
+    infMissing = 0;
 }
 
 // A byte from inf, or 0 once the file has ended, so that a short file never
@@ -43,12 +43,11 @@ unsigned int getByte()
 {
     if (!infEnded) {
         const std::char_traits<char>::int_type c = inf.rdbuf()->sbumpc();
-        if (c != std::char_traits<char>::eof()) {
-            ++infTaken;
+        if (c != std::char_traits<char>::eof())
             return static_cast<unsigned int>(c) & 0xFFu;
-        }
         infEnded = true;
     }
+    ++infMissing;
     return 0u;
 }
 
@@ -172,25 +171,45 @@ int RGBpixmap::readBMPFile(std::string fname)
     nRows = h;
     nCols = w;
 
-    // Once the file has ended the rest of the array is already black, so the
-    // rows stop there; the bytes the header promised are then reported.
-    long long k = 0;
-    for (int row = 0; row < nRows && !infEnded; ++row) {
-        for (int col = 0; col < nCols; ++col, ++k) {
-            const unsigned int b = getByte();
-            const unsigned int g = getByte();
-            const unsigned int r = getByte();
-            pixel[k] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+    // The pixel bytes are taken from inf's buffer directly, one at a time:
+    // this loop is nearly all the time of a read. A byte is 0..255 and the end
+    // is negative, so one test per pixel finds the end of a short file. The
+    // rest of the array is already black, so the rows stop there; the bytes
+    // the header promised are then reported.
+    static_assert(std::char_traits<char>::eof() < 0, "the end of a stream is negative");
+    std::streambuf* const bytes = inf.rdbuf();
+    const std::uint32_t rowLen = rowLength(width);
+    const int cols = nCols;
+    int row = 0;
+    for (; row < nRows && !infEnded; ++row) {
+        mRGB* const out = pixel + static_cast<long long>(row) * cols;
+        for (int col = 0; col < cols; ++col) {
+            const int b = bytes->sbumpc();
+            const int g = bytes->sbumpc();
+            const int r = bytes->sbumpc();
+            if ((b | g | r) < 0) {
+                // The file ends inside this pixel; the bytes it still holds are kept.
+                const int taken = b < 0 ? 0 : (g < 0 ? 1 : 2);
+                out[col] = mRGB(0, static_cast<unsigned char>(taken > 1 ? g : 0),
+                                static_cast<unsigned char>(taken > 0 ? b : 0));
+                infEnded = true;
+                infMissing += static_cast<long long>(rowLen) - 3 * col - taken;
+                break;
+            }
+            out[col] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                             static_cast<unsigned char>(b));
         }
-        for (std::uint32_t p = 0; p < padding; ++p)
-            getByte();
+        if (!infEnded) {
+            for (std::uint32_t p = 0; p < padding; ++p)
+                getByte();
+        }
     }
     inf.close();
-    const long long expected = 54 + static_cast<long long>(rowLength(width)) * nRows;
-    if (infTaken < expected) {
+    // Missing: the bytes asked for after the end, and those of the rows never begun.
+    const long long missing = infMissing + static_cast<long long>(rowLen) * (nRows - row);
+    if (missing > 0) {
         std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", fname.c_str(),
-                    expected - infTaken);
+                    missing);
         std::fflush(stdout);
     }
     return 1;
@@ -234,12 +253,22 @@ int RGBpixmap::writeBMPFile(std::string fname)
     putLong(0);  // colours used
     putLong(0);  // important colours
 
-    for (int row = 0; row < nRows; ++row) {
-        for (int col = 0; col < nCols; ++col) {
-            const mRGB& p = at(row, col);
-            putByte(p.b);
-            putByte(p.g);
-            putByte(p.r);
+    // The pixel bytes go into outf's buffer directly, one at a time. After a
+    // byte is refused no more are offered (see putByte).
+    std::streambuf* const bytes = outf.rdbuf();
+    const auto put = [bytes](unsigned char v) {
+        return bytes->sputc(static_cast<char>(v)) != std::char_traits<char>::eof();
+    };
+    const int rows = nRows, cols = nCols;
+    for (int row = 0; row < rows && !outfFailed; ++row) {
+        const mRGB* const in = pixel + static_cast<long long>(row) * cols;
+        for (int col = 0; col < cols; ++col) {
+            const mRGB p = in[col];
+            if (!put(p.b) || !put(p.g) || !put(p.r)) {
+                outfFailed = true;
+                outf.setstate(std::ios::badbit);
+                break;
+            }
         }
         for (int k = 0; k < padding; ++k)
             putByte(0);
