@@ -18,6 +18,7 @@ packages=(
     xauth
     xdotool
     imagemagick
+    libstb-dev
 )
 
 missing=()

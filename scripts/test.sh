@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit and GL tests under the address and
-# undefined-behaviour sanitizers. Exits non-zero if anything fails.
+# undefined-behaviour sanitizers, and last a 60-second fuzz smoke of the BMP reader.
+# Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +30,9 @@ cmake --preset asan
 cmake --build --preset asan
 echo "=== asan: unit and GL tests"
 ctest --preset asan -L 'unit|gl' || status=1
+
+echo "=== fuzz: 60-second smoke of the BMP reader (clang, libFuzzer, ASan + UBSan)"
+bash fuzz/run.sh 60 || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"
