@@ -16,8 +16,8 @@ namespace {
 std::ifstream inf;
 std::ofstream outf;
 
-// Larger than the default stream buffers, so that an image of a few megabytes
-// takes a few hundred reads of the file rather than a few thousand.
+// Eight times the default stream buffers, so that a 12 MiB image takes about
+// 200 reads or writes of the file rather than 1,500.
 constexpr std::streamsize kStreamBufferSize = 1 << 16;
 char infBuffer[kStreamBufferSize];
 char outfBuffer[kStreamBufferSize];
