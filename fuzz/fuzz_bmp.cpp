@@ -1,11 +1,15 @@
 // Fuzz target for the BMP reader: any bytes at all must be read or refused
-// without a crash, a hang on a huge header, or a read of uninitialised memory.
-// Built with clang, libFuzzer drives it; with other compilers a small main
-// replays the files named on the command line.
+// without a crash, a hang on a huge header, or undefined behaviour. An image
+// that is read must also hold what the file says: the pixel at file offset
+// 54 + row * row length + 3 * column has the file's blue, green and red bytes
+// there, or is black where the file has ended. Built with clang, libFuzzer
+// drives it; with other compilers a small main replays the files named on the
+// command line.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,31 +19,48 @@
 #include "RGBpixmap.h"
 
 namespace {
+// The reader works on named files, so each input goes through one; a
+// memory-backed directory keeps that cheap where the system has one.
 std::string scratchPath()
 {
-    return "/tmp/korvath-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".bmp";
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(dir) + "/korvath-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".bmp";
+}
+
+// The pixel at (row, col) against the input's bytes; aborts on a mismatch so
+// that libFuzzer keeps the input as a finding.
+void checkPixel(const RGBpixmap& pm, const std::uint8_t* data, std::size_t size, int row, int col)
+{
+    const std::size_t rowLen = (3u * static_cast<std::size_t>(pm.nCols) + 3u) / 4u * 4u;
+    const std::size_t at = 54u + static_cast<std::size_t>(row) * rowLen + 3u * static_cast<std::size_t>(col);
+    const auto byte = [&](std::size_t k) -> unsigned { return k < size ? data[k] : 0u; };
+    const mRGB& p = pm.at(row, col);
+    if (p.b != byte(at) || p.g != byte(at + 1) || p.r != byte(at + 2)) {
+        std::fprintf(stderr, "pixel (%d, %d) does not hold the file's bytes\n", row, col);
+        std::abort();
+    }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The reader works on named files, so each input goes through one.
-    const std::string path = scratchPath();
+    // One scratch file for the whole run, removed when the run ends.
+    static const std::string path = [] {
+        std::atexit([] { std::remove(scratchPath().c_str()); });
+        return scratchPath();
+    }();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     RGBpixmap pixmap;
-    if (pixmap.readBMPFile(path) == 1) {
-        // Touch every pixel so that the sanitizers see any undefined value.
-        unsigned int sum = 0;
-        const long long count = static_cast<long long>(pixmap.nRows) * pixmap.nCols;
-        for (long long i = 0; i < count; ++i)
-            sum += pixmap.pixel[i].r + pixmap.pixel[i].g + pixmap.pixel[i].b;
-        if (sum == 0xFFFFFFFFu)
-            std::printf("%u\n", sum);
+    if (pixmap.readBMPFile(path) == 1 && pixmap.nRows > 0 && pixmap.nCols > 0) {
+        // The first, a middle and the last pixel: the last one also shows the
+        // address sanitizer an array shorter than its sizes.
+        checkPixel(pixmap, data, size, 0, 0);
+        checkPixel(pixmap, data, size, pixmap.nRows / 2, pixmap.nCols / 2);
+        checkPixel(pixmap, data, size, pixmap.nRows - 1, pixmap.nCols - 1);
     }
-    std::remove(path.c_str());
     return 0;
 }
 

@@ -10,6 +10,7 @@ packages=(
     g++
     clang
     clang-tidy
+    libclang-rt-14-dev
     freeglut3-dev
     libglu1-mesa-dev
     libgl-dev
@@ -22,6 +23,7 @@ packages=(
     xauth
     xdotool
     imagemagick
+    libstb-dev
     # Packaging and its checks (scripts/package-test.sh): dpkg-shlibdeps for the package's
     # dependencies, lintian, desktop-file-validate and man for the man page.
     dpkg-dev

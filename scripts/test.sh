@@ -2,9 +2,9 @@
 # Builds and runs every test: the `ci` preset (warnings as errors) with all layers under a
 # private Xvfb, then the `asan` preset's unit, GL and end-to-end tests under the address and
 # undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
-# `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, and
-# last the Debian package and install checks of scripts/package-test.sh. Exits non-zero if
-# anything fails.
+# `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, the
+# Debian package and install checks of scripts/package-test.sh, and last a 60-second fuzz
+# smoke of the BMP reader. Exits non-zero if anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,6 +51,9 @@ clang-tidy -p build/clang --quiet --warnings-as-errors='*' src/*.cpp || status=1
 
 echo "=== package: build the Debian package and check it and the installed tree"
 bash scripts/package-test.sh || status=1
+
+echo "=== fuzz: 60-second smoke of the BMP reader (clang, libFuzzer, ASan + UBSan)"
+bash fuzz/run.sh 60 || status=1
 
 if ((status == 0)); then
     echo "=== all tests passed"

@@ -5,26 +5,79 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
+#include <system_error>
 
 namespace {
 // Every read goes through inf and every write through outf, one byte at a time.
+// The bytes are taken straight from the streams' buffers: a formatted get() or
+// put() per byte, with its sentry, costs several times the byte itself.
 std::ifstream inf;
 std::ofstream outf;
+
+// Eight times the default stream buffers, so that a 12 MiB image takes about
+// 200 reads or writes of the file rather than 1,500.
+constexpr std::streamsize kStreamBufferSize = 1 << 16;
+char infBuffer[kStreamBufferSize];
+char outfBuffer[kStreamBufferSize];
+
+// Set once inf has run out: every later byte is 0 without asking the file
+// again, so a header that promises more than the file holds costs no reads.
+bool infEnded = false;
+// Bytes asked for after the end, for the report of a short file.
+long long infMissing = 0;
+
+void openInf(const std::string& fname)
+{
+    inf.clear();
+    inf.rdbuf()->pubsetbuf(infBuffer, kStreamBufferSize);
+    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
+    infEnded = false;
+    infMissing = 0;
+}
 
 // A byte from inf, or 0 once the file has ended, so that a short file never
 // yields undefined values.
 unsigned int getByte()
 {
-    const int c = inf.get();
-    return c == std::char_traits<char>::eof() ? 0u : static_cast<unsigned int>(c) & 0xFFu;
+    if (!infEnded) {
+        const std::char_traits<char>::int_type c = inf.rdbuf()->sbumpc();
+        if (c != std::char_traits<char>::eof())
+            return static_cast<unsigned int>(c) & 0xFFu;
+        infEnded = true;
+    }
+    ++infMissing;
+    return 0u;
 }
 
-void putByte(unsigned int v) { outf.put(static_cast<char>(v & 0xFFu)); }
+// Set once a write to outf has failed; the stream is then marked bad, as put()
+// would mark it, so that the check after closing sees the failure.
+bool outfFailed = false;
+
+// A byte to outf. After a failed write no more bytes are offered: the buffer
+// that refused one is full, and writing on would run past its end.
+void putByte(unsigned int v)
+{
+    if (outfFailed)
+        return;
+    if (outf.rdbuf()->sputc(static_cast<char>(v & 0xFFu)) == std::char_traits<char>::eof()) {
+        outfFailed = true;
+        outf.setstate(std::ios::badbit);
+    }
+}
 
 // Row length in the file: 3 bytes a pixel, padded to a multiple of 4.
 std::uint32_t rowLength(std::uint32_t width) { return ((3u * width + 3u) / 4u) * 4u; }
+
+// A directory opens as a stream on this system but holds no bytes; it is
+// reported like a file that cannot be opened.
+bool isDirectory(const std::string& fname)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(fname, ec);
+}
 }  // namespace
 
 void putShort(unsigned short v)
@@ -63,11 +116,11 @@ RGBpixmap::~RGBpixmap() { delete[] pixel; }
 
 int RGBpixmap::readBMPFile(std::string fname)
 {
-    inf.clear();
-    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
-    if (!inf) {
+    openInf(fname);
+    if (!inf || isDirectory(fname)) {
         std::printf(" can't open file: %s\n", fname.c_str());
         std::fflush(stdout);
+        inf.close();
         inf.clear();
         return 0;
     }
@@ -119,26 +172,56 @@ int RGBpixmap::readBMPFile(std::string fname)
     nRows = h;
     nCols = w;
 
-    long long k = 0;
-    for (int row = 0; row < nRows; ++row) {
-        for (int col = 0; col < nCols; ++col, ++k) {
-            const unsigned int b = getByte();
-            const unsigned int g = getByte();
-            const unsigned int r = getByte();
-            pixel[k] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+    // The pixel bytes are taken from inf's buffer directly, one at a time:
+    // this loop is nearly all the time of a read. A byte is 0..255 and the end
+    // is negative, so one test per pixel finds the end of a short file. The
+    // rest of the array is already black, so the rows stop there; the bytes
+    // the header promised are then reported.
+    static_assert(std::char_traits<char>::eof() < 0, "the end of a stream is negative");
+    std::streambuf* const bytes = inf.rdbuf();
+    const std::uint32_t rowLen = rowLength(width);
+    const int cols = nCols;
+    int row = 0;
+    for (; row < nRows && !infEnded; ++row) {
+        mRGB* const out = pixel + static_cast<long long>(row) * cols;
+        for (int col = 0; col < cols; ++col) {
+            const int b = bytes->sbumpc();
+            const int g = bytes->sbumpc();
+            const int r = bytes->sbumpc();
+            if ((b | g | r) < 0) {
+                // The file ends inside this pixel; the bytes it still holds are kept.
+                const int taken = b < 0 ? 0 : (g < 0 ? 1 : 2);
+                out[col] = mRGB(0, static_cast<unsigned char>(taken > 1 ? g : 0),
+                                static_cast<unsigned char>(taken > 0 ? b : 0));
+                infEnded = true;
+                infMissing += static_cast<long long>(rowLen) - 3 * col - taken;
+                break;
+            }
+            out[col] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                             static_cast<unsigned char>(b));
         }
-        for (std::uint32_t p = 0; p < padding; ++p)
-            getByte();
+        if (!infEnded) {
+            for (std::uint32_t p = 0; p < padding; ++p)
+                getByte();
+        }
     }
     inf.close();
+    // Missing: the bytes asked for after the end, and those of the rows never begun.
+    const long long missing = infMissing + static_cast<long long>(rowLen) * (nRows - row);
+    if (missing > 0) {
+        std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", fname.c_str(),
+                    missing);
+        std::fflush(stdout);
+    }
     return 1;
 }
 
 int RGBpixmap::writeBMPFile(std::string fname) const
 {
     outf.clear();
+    outf.rdbuf()->pubsetbuf(outfBuffer, kStreamBufferSize);
     outf.open(fname.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
+    outfFailed = false;
     if (!outf) {
         std::printf(" can't open file!\n");
         outf.clear();
@@ -171,12 +254,22 @@ int RGBpixmap::writeBMPFile(std::string fname) const
     putLong(0);  // colours used
     putLong(0);  // important colours
 
-    for (int row = 0; row < nRows; ++row) {
-        for (int col = 0; col < nCols; ++col) {
-            const mRGB& p = at(row, col);
-            putByte(p.b);
-            putByte(p.g);
-            putByte(p.r);
+    // The pixel bytes go into outf's buffer directly, one at a time. After a
+    // byte is refused no more are offered (see putByte).
+    std::streambuf* const bytes = outf.rdbuf();
+    const auto put = [bytes](unsigned char v) {
+        return bytes->sputc(static_cast<char>(v)) != std::char_traits<char>::eof();
+    };
+    const int rows = nRows, cols = nCols;
+    for (int row = 0; row < rows && !outfFailed; ++row) {
+        const mRGB* const in = pixel + static_cast<long long>(row) * cols;
+        for (int col = 0; col < cols; ++col) {
+            const mRGB p = in[col];
+            if (!put(p.b) || !put(p.g) || !put(p.r)) {
+                outfFailed = true;
+                outf.setstate(std::ios::badbit);
+                break;
+            }
         }
         for (int k = 0; k < padding; ++k)
             putByte(0);

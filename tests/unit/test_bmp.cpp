@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -319,6 +320,19 @@ TEST_F(BmpTest, WriteIntoAMissingDirectoryFails)
     EXPECT_FALSE(fs::exists(dir / "no_such_directory"));
 }
 
+// A disk that fills up while the pixel rows go out must not pass for a written image.
+TEST_F(BmpTest, WriteToAFullDiskFails)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    RGBpixmap pm;
+    fillPattern(pm, 256, 256);  // larger than the stream's buffer, so a write fails mid-image
+    StdoutCapture out;
+    const int result = pm.writeBMPFile("/dev/full");
+    EXPECT_EQ(out.take(), " can't write file!\n");
+    EXPECT_EQ(result, 0);
+}
+
 // ---------------------------------------------------------------- reading
 
 TEST_F(BmpTest, MissingFileIsReportedByName)
@@ -330,6 +344,20 @@ TEST_F(BmpTest, MissingFileIsReportedByName)
     StdoutCapture out;
     const int result = pm.readBMPFile(file);
     EXPECT_EQ(out.take(), " can't open file: " + file + "\n");
+    EXPECT_EQ(result, 0);
+    before.expectUnchanged(pm);
+}
+
+TEST_F(BmpTest, DirectoryIsReportedLikeAMissingFile)
+{
+    const std::string name = path("folder.bmp");
+    ASSERT_TRUE(fs::create_directory(name));
+    RGBpixmap pm;
+    pm.makeCheckerboard();
+    const Snapshot before(pm);
+    StdoutCapture out;
+    const int result = pm.readBMPFile(name);
+    EXPECT_EQ(out.take(), " can't open file: " + name + "\n");
     EXPECT_EQ(result, 0);
     before.expectUnchanged(pm);
 }
@@ -470,6 +498,49 @@ TEST_F(BmpTest, ShortFileGivesBlackPixelsBeyondItsEnd)
             } else if (k > c.wholePixels || !c.partialPixel) {
                 EXPECT_TRUE(samePixel(p, mRGB())) << "pixel " << k;
             }
+        }
+    }
+}
+
+// One line names a file that ends before the data its header promises, with
+// the number of bytes missing; a complete file, or one with bytes to spare, reads quietly.
+TEST_F(BmpTest, ShortFileIsReportedWithTheBytesMissing)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        std::size_t fileBytes;  // the file cut to this length, header included
+        long long missing;      // bytes reported missing, 0 for no report
+    };
+    const Case cases[] = {{"complete", 3, 3, 54 + 36, 0},
+                          {"one byte short", 3, 3, 54 + 35, 1},
+                          {"header only", 3, 3, 54, 36},
+                          {"ends inside the header", 3, 3, 40, 50},
+                          {"empty image, header only", 0, 0, 54, 0},
+                          {"largest image, header only", 16384, 1024, 54, 16384LL * 3 * 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = c.width;
+        h.height = c.height;
+        Bytes bytes = concat(headerBytes(h), pixelRows(static_cast<int>(std::min(c.width, 4u)), 3));
+        bytes.resize(c.fileBytes);
+        const std::string file = writeFixture("cut.bmp", bytes);
+        RGBpixmap pm;
+        StdoutCapture out;
+        const int result = pm.readBMPFile(file);
+        const std::string expected = c.missing == 0 ? std::string()
+                                                    : " file too short: " + file + " lacks " +
+                                                          std::to_string(c.missing) +
+                                                          " bytes; the missing pixels are black\n";
+        EXPECT_EQ(out.take(), expected);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(pm.nCols, static_cast<int>(c.width));
+        ASSERT_EQ(pm.nRows, static_cast<int>(c.height));
+        const long long count = static_cast<long long>(pm.nRows) * pm.nCols;
+        // With a whole row missing, the last pixel is one the file never held.
+        if (count > 0 && c.missing >= rowLength(c.width)) {
+            EXPECT_TRUE(samePixel(pm.pixel[count - 1], mRGB())) << "the last pixel is black";
         }
     }
 }

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Fuzzes the BMP reader with libFuzzer under the address and undefined-behaviour sanitizers.
+#   fuzz/run.sh [SECONDS]     (default 60)
+# Installs clang and its libFuzzer runtime if they are missing, builds the instrumented target
+# in build/fuzz, and runs it from the starting corpus in fuzz/corpus/ (a fresh working copy each
+# run, in build/fuzz/corpus). Prints the executions, executions per second and coverage reached.
+# A finding (crash, sanitizer report, timeout, memory limit) is saved under build/fuzz/findings/
+# and makes the script exit non-zero; replay it with build/fuzz/fuzz/fuzz_bmp <file>.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+seconds=${1:-60}
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
+    echo "usage: fuzz/run.sh [SECONDS]" >&2
+    exit 2
+fi
+
+missing=()
+for p in clang libclang-rt-14-dev; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+if ((${#missing[@]} > 0)); then
+    if [[ $(id -u) -eq 0 ]]; then as_root=(); else as_root=(sudo -n); fi
+    echo "fuzz: installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+build=build/fuzz
+echo "=== fuzz: configure and build"
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVATH_WERROR=ON -DKORVATH_BUILD_FUZZ=ON \
+    -DKORVATH_BUILD_TESTS=OFF -DKORVATH_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$build" --target fuzz_bmp -j2
+
+corpus=$build/corpus
+findings=$build/findings
+log=$build/fuzz.log
+rm -rf "$corpus" "$findings"
+mkdir -p "$corpus" "$findings"
+
+echo "=== fuzz: $seconds s from the starting corpus ($(ls fuzz/corpus | wc -l) files)"
+# New inputs go to the working copy; fuzz/corpus/ is only read. The target's own messages on
+# standard output are silenced (-close_fd_mask=1); libFuzzer reports on standard error.
+fuzz_status=0
+ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/fuzz/fuzz_bmp" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
+    -timeout=5 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" fuzz/corpus 2>"$log" || fuzz_status=$?
+
+# The last status line carries the coverage: "#N ... cov: C ft: F corp: ...".
+last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log" | tail -n 1)
+rate=$(sed -nE 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log" | tail -n 1)
+rss=$(sed -nE 's/^stat::peak_rss_mb: *([0-9]+)/\1/p' "$log" | tail -n 1)
+found=$(find "$findings" -type f | wc -l)
+
+echo "fuzz: executions:  ${runs:-?}"
+echo "fuzz: exec/s:      ${rate:-?}"
+echo "fuzz: coverage:    ${cov:-?} points, ${ft:-?} features"
+echo "fuzz: corpus:      $(ls "$corpus" | wc -l) new inputs"
+echo "fuzz: peak RSS:    ${rss:-?} MB"
+echo "fuzz: findings:    $found"
+echo "fuzz: log:         $log"
+
+if ((fuzz_status != 0 || found > 0)); then
+    echo "fuzz: FAILED (libFuzzer status $fuzz_status); reproducers:" >&2
+    find "$findings" -type f >&2
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -n 20 >&2 || true
+    exit 1
+fi
+echo "fuzz: no findings"
