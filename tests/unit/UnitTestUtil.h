@@ -37,6 +37,13 @@ inline void expectSameMatrix(const Matrix& actual, const Matrix& expected)
         EXPECT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
 }
 
+// The same matrix to the last bit apart from the translation (elements 3, 7 and 11).
+inline void expectSameApartFromOrigin(const Matrix& actual, const Matrix& expected)
+{
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15})
+        EXPECT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
+}
+
 // The upper-left 3 x 3 part, the orientation, as the rotation about z by degrees.
 inline void expectOrientationRotZ(const Matrix& m, double degrees, float tol)
 {

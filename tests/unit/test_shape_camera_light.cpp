@@ -75,9 +75,7 @@ TEST(ShapeTransform, TranslateAccumulatesAndKeepsOrientation)
     s.translate(1, 2, 3);
     s.translate(1, 2, 3);
     expectXyzNear(originOf(s), Point(2, 4, 6), 0.0f);
-    const Matrix m = s.getMC();
-    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15})
-        EXPECT_EQ(m.mat[i], turned.mat[i]) << "element " << i;
+    expectSameApartFromOrigin(s.getMC(), turned);
 }
 
 // A shape at (3, 0, 0) swung by 90 degrees about z in the three ways a shape turns.
@@ -396,9 +394,7 @@ TEST(LightState, ResetRestoresThePositionAndSwitchesButKeepsTheRotation)
         EXPECT_EQ(light.size, 0.2f);
         EXPECT_EQ(light.s, 2.0f);
         EXPECT_EQ(light.getId(), 7);
-        const Matrix m = light.getMC();
-        for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15})
-            EXPECT_EQ(m.mat[i], turned.mat[i]) << "element " << i;
+        expectSameApartFromOrigin(light.getMC(), turned);
     }
 }
 
