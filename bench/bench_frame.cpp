@@ -31,6 +31,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -180,15 +181,6 @@ Cost costPerFrame(int frames, Frame frame)
     return {wall / frames, cpu / frames};
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 double medianWall(const std::vector<Cost>& costs)
 {
     std::vector<double> v;
@@ -266,17 +258,9 @@ int main(int argc, char** argv)
         }
     }
 
-    const char* xDisplay = std::getenv("DISPLAY");
-    if (xDisplay == nullptr || xDisplay[0] == '\0') {
-        const char* require = std::getenv("KORVATH_REQUIRE_DISPLAY");
-        std::fprintf(stderr, "bench_frame: no X display (DISPLAY is not set)\n");
-        return (require != nullptr && std::strcmp(require, "1") == 0) ? 1 : 77;
-    }
     // The textures are read from texture/ below the working directory.
-    if (chdir(KORVATH_SOURCE_DIR) != 0) {
-        std::perror("bench_frame: chdir " KORVATH_SOURCE_DIR);
-        return 1;
-    }
+    if (const int status = enterSourceTreeWithDisplay("bench_frame"); status != 0)
+        return status;
 
     static char name[] = "bench_frame";
     static char* fakeArgv[] = {name, nullptr};

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -37,13 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeout = std::chrono::seconds(60);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // The environment of the parent with the shims put first in LD_PRELOAD, in this order.
 std::vector<std::string> childEnvironment(const std::string& shims)
@@ -234,18 +229,9 @@ int main(int argc, char** argv)
     if (pairs < 1)
         pairs = 1;
 
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        const char* require = std::getenv("KORVATH_REQUIRE_DISPLAY");
-        std::fprintf(stderr, "bench_startup: no X display (DISPLAY is not set)\n");
-        return (require != nullptr && std::strcmp(require, "1") == 0) ? 1 : 77;
-    }
-
     // The viewer reads its images from texture/ below the working directory.
-    if (chdir(KORVATH_SOURCE_DIR) != 0) {
-        std::perror("bench_startup: chdir " KORVATH_SOURCE_DIR);
-        return 1;
-    }
+    if (const int status = enterSourceTreeWithDisplay("bench_startup"); status != 0)
+        return status;
     const std::vector<std::string> env = childEnvironment(FIRST_SWAP_EXIT_SHIM);
     const char* const programs[2] = {KORVATH_BINARY, BARE_WINDOW_BINARY};
 

@@ -276,17 +276,27 @@ void render(RGBpixmap& pm, int width, int height, int ss, F shade)
         }
 }
 
+// Calls f(row, col, s, t, p) for every texel of a width x height sphere map: (s, t) is the
+// texel's centre in the map, p the point of the unit sphere it shows.
+template <typename F>
+void forEachSphereTexel(int width, int height, F f)
+{
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const float s = (static_cast<float>(col) + 0.5f) / width;
+            const float t = (static_cast<float>(row) + 0.5f) / height;
+            f(row, col, s, t, onSphere(s, t));
+        }
+}
+
 // Renders a sphere map from the colour at each point of the unit sphere.
 template <typename F>
 void renderSphere(RGBpixmap& pm, int width, int height, F shade)
 {
     allocate(pm, width, height);
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) {
-            const float s = (static_cast<float>(col) + 0.5f) / width;
-            const float t = (static_cast<float>(row) + 0.5f) / height;
-            put(pm, row, col, shade(onSphere(s, t), s, t));
-        }
+    forEachSphereTexel(width, height, [&](int row, int col, float s, float t, const Vec3& p) {
+        put(pm, row, col, shade(p, s, t));
+    });
 }
 
 // A height field over a sphere map, with the slope towards a light that comes
@@ -468,19 +478,15 @@ void drawEarth(RGBpixmap& pm)
     Relief relief{kW, kH, std::vector<float>(static_cast<std::size_t>(kW) * kH)};
     // The broad part of the height alone gives the sea a calm depth.
     std::vector<float> broad(relief.h.size());
-    for (int row = 0; row < kH; ++row)
-        for (int col = 0; col < kW; ++col) {
-            const float s = (static_cast<float>(col) + 0.5f) / kW;
-            const float t = (static_cast<float>(row) + 0.5f) / kH;
-            const Vec3 p = onSphere(s, t);
-            const Vec3 warp{fbm(p * 1.2f, 4, 31u), fbm(p * 1.2f, 4, 32u), fbm(p * 1.2f, 4, 33u)};
-            const Vec3 q = p + (warp - Vec3{0.5f, 0.5f, 0.5f}) * 1.0f;
-            // A southern polar continent under the ice.
-            const float b = 0.7f * fbm(q * 1.1f, 3, 34u) + 0.2f * smoothstep(-0.80f, -0.95f, p.z);
-            const std::size_t k = static_cast<std::size_t>(row) * kW + col;
-            broad[k] = b;
-            relief.h[k] = b + 0.3f * fbm(q * 4.0f, 6, 37u);
-        }
+    forEachSphereTexel(kW, kH, [&](int row, int col, float, float, const Vec3& p) {
+        const Vec3 warp{fbm(p * 1.2f, 4, 31u), fbm(p * 1.2f, 4, 32u), fbm(p * 1.2f, 4, 33u)};
+        const Vec3 q = p + (warp - Vec3{0.5f, 0.5f, 0.5f}) * 1.0f;
+        // A southern polar continent under the ice.
+        const float b = 0.7f * fbm(q * 1.1f, 3, 34u) + 0.2f * smoothstep(-0.80f, -0.95f, p.z);
+        const std::size_t k = static_cast<std::size_t>(row) * kW + col;
+        broad[k] = b;
+        relief.h[k] = b + 0.3f * fbm(q * 4.0f, 6, 37u);
+    });
 
     // Sea level so that a third of the map is land.
     std::vector<float> sorted = relief.h;
@@ -504,40 +510,35 @@ void drawEarth(RGBpixmap& pm)
                                 {1.00f, {0.90f, 0.90f, 0.92f}}};
 
     allocate(pm, kW, kH);
-    for (int row = 0; row < kH; ++row)
-        for (int col = 0; col < kW; ++col) {
-            const float s = (static_cast<float>(col) + 0.5f) / kW;
-            const float t = (static_cast<float>(row) + 0.5f) / kH;
-            const Vec3 p = onSphere(s, t);
-            const float latDeg = std::fabs(t - 0.5f) * 180.0f;
-            const float e = relief.at(row, col);
-            Col c;
-            if (e < sea) {
-                // Shallow shelves along the coasts, calm deep water elsewhere.
-                const float shelf = (sea - e) / (sea - bottom);
-                const float deep =
-                    (sea - 0.15f - broad[static_cast<std::size_t>(row) * kW + col]) / (sea - bottom);
-                c = ramp(ocean, std::max(std::min(shelf * 2.0f, 0.3f), deep));
-                c = c * (0.96f + 0.08f * fbm(p * 8.0f, 3, 38u));
-            } else {
-                const float h = (e - sea) / (top - sea);
-                // Deserts gather around the tropics, patchily.
-                const float dryness = smoothstep(
-                    0.35f, 0.0f, std::fabs(latDeg - 24.0f) / 30.0f + 0.5f * (fbm(p * 4.0f, 3, 35u) - 0.5f));
-                c = mix(ramp(greenLand, h), ramp(dryLand, h), dryness);
-                // Tundra: browner and paler towards the poles.
-                c = mix(c, Col{0.55f, 0.55f, 0.45f}, smoothstep(52.0f, 66.0f, latDeg) * 0.6f);
-                c = c * std::min(1.3f, std::max(0.5f, relief.light(row, col, 3.0f)));
-            }
-            // Polar ice over land and sea alike, with a ragged edge.
-            const float edge = 68.0f + 14.0f * (fbm(p * 5.0f, 4, 36u) - 0.5f) - (e > sea ? 6.0f : 0.0f);
-            const float ice = smoothstep(edge, edge + 2.0f, latDeg);
-            const float iceRelief =
-                e > sea ? std::min(1.1f, std::max(0.8f, relief.light(row, col, 1.0f))) : 1.0f;
-            const Col white = Col{0.92f, 0.95f, 0.99f} * iceRelief;
-            c = mix(c, white, ice);
-            put(pm, row, col, c);
+    forEachSphereTexel(kW, kH, [&](int row, int col, float, float t, const Vec3& p) {
+        const float latDeg = std::fabs(t - 0.5f) * 180.0f;
+        const float e = relief.at(row, col);
+        Col c;
+        if (e < sea) {
+            // Shallow shelves along the coasts, calm deep water elsewhere.
+            const float shelf = (sea - e) / (sea - bottom);
+            const float deep =
+                (sea - 0.15f - broad[static_cast<std::size_t>(row) * kW + col]) / (sea - bottom);
+            c = ramp(ocean, std::max(std::min(shelf * 2.0f, 0.3f), deep));
+            c = c * (0.96f + 0.08f * fbm(p * 8.0f, 3, 38u));
+        } else {
+            const float h = (e - sea) / (top - sea);
+            // Deserts gather around the tropics, patchily.
+            const float dryness = smoothstep(
+                0.35f, 0.0f, std::fabs(latDeg - 24.0f) / 30.0f + 0.5f * (fbm(p * 4.0f, 3, 35u) - 0.5f));
+            c = mix(ramp(greenLand, h), ramp(dryLand, h), dryness);
+            // Tundra: browner and paler towards the poles.
+            c = mix(c, Col{0.55f, 0.55f, 0.45f}, smoothstep(52.0f, 66.0f, latDeg) * 0.6f);
+            c = c * std::min(1.3f, std::max(0.5f, relief.light(row, col, 3.0f)));
         }
+        // Polar ice over land and sea alike, with a ragged edge.
+        const float edge = 68.0f + 14.0f * (fbm(p * 5.0f, 4, 36u) - 0.5f) - (e > sea ? 6.0f : 0.0f);
+        const float ice = smoothstep(edge, edge + 2.0f, latDeg);
+        const float iceRelief = e > sea ? std::min(1.1f, std::max(0.8f, relief.light(row, col, 1.0f))) : 1.0f;
+        const Col white = Col{0.92f, 0.95f, 0.99f} * iceRelief;
+        c = mix(c, white, ice);
+        put(pm, row, col, c);
+    });
 }
 
 // ---------------------------------------------------------------- moon
@@ -582,45 +583,40 @@ void drawMoon(RGBpixmap& pm)
 
     Relief relief{kW, kH, std::vector<float>(static_cast<std::size_t>(kW) * kH)};
     std::vector<float> albedo(relief.h.size());
-    for (int row = 0; row < kH; ++row)
-        for (int col = 0; col < kW; ++col) {
-            const float s = (static_cast<float>(col) + 0.5f) / kW;
-            const float t = (static_cast<float>(row) + 0.5f) / kH;
-            const Vec3 p = onSphere(s, t);
-            const std::size_t k = static_cast<std::size_t>(row) * kW + col;
+    forEachSphereTexel(kW, kH, [&](int row, int col, float, float, const Vec3& p) {
+        const std::size_t k = static_cast<std::size_t>(row) * kW + col;
 
-            // Maria are smooth dark lowlands; highlands are rough and bright.
-            const float mare = smoothstep(0.53f, 0.58f, fbm(p * 1.5f, 5, 43u));
-            float a = lerp(0.68f, 0.32f, mare) + 0.10f * (fbm(p * 12.0f, 4, 44u) - 0.5f);
-            float h = 0.015f * (1.0f - mare) * fbm(p * 20.0f, 4, 45u) - 0.01f * mare;
+        // Maria are smooth dark lowlands; highlands are rough and bright.
+        const float mare = smoothstep(0.53f, 0.58f, fbm(p * 1.5f, 5, 43u));
+        float a = lerp(0.68f, 0.32f, mare) + 0.10f * (fbm(p * 12.0f, 4, 44u) - 0.5f);
+        float h = 0.015f * (1.0f - mare) * fbm(p * 20.0f, 4, 45u) - 0.01f * mare;
 
-            for (std::size_t i = 0; i < craters.size(); ++i) {
-                const Crater& cr = craters[i];
-                const float cosd = dot(p, cr.centre);
-                const bool rayed = i >= static_cast<std::size_t>(kCraters);
-                const float reach = rayed ? 8.0f : 1.6f;
-                if (cosd < std::cos(std::min(kPiF, cr.radius * reach)))
-                    continue;
-                const float x = std::acos(std::min(1.0f, cosd)) / cr.radius;
-                if (x < 1.6f) {
-                    // Lava has flooded the old craters of the maria.
-                    h += cr.radius * profile(x) * (rayed ? 1.0f : 1.0f - 0.8f * mare);
-                    // Fresh ejecta brightens the rim; old floors are a little darker.
-                    a += 0.06f * std::exp(-((x - 1.1f) / 0.3f) * ((x - 1.1f) / 0.3f)) -
-                         (x < 0.8f ? 0.03f : 0.0f);
-                }
-                if (rayed) {
-                    const float angle = std::atan2(dot(p, cr.e2), dot(p, cr.e1));
-                    const float streak = noise2(std::cos(angle) * 9.0f, std::sin(angle) * 9.0f,
-                                                46u + static_cast<std::uint32_t>(i));
-                    const float fall = smoothstep(8.0f, 1.0f, x);
-                    a += 0.28f * smoothstep(0.55f, 0.85f, streak) * fall * fall +
-                         0.12f * smoothstep(2.5f, 1.0f, x);
-                }
+        for (std::size_t i = 0; i < craters.size(); ++i) {
+            const Crater& cr = craters[i];
+            const float cosd = dot(p, cr.centre);
+            const bool rayed = i >= static_cast<std::size_t>(kCraters);
+            const float reach = rayed ? 8.0f : 1.6f;
+            if (cosd < std::cos(std::min(kPiF, cr.radius * reach)))
+                continue;
+            const float x = std::acos(std::min(1.0f, cosd)) / cr.radius;
+            if (x < 1.6f) {
+                // Lava has flooded the old craters of the maria.
+                h += cr.radius * profile(x) * (rayed ? 1.0f : 1.0f - 0.8f * mare);
+                // Fresh ejecta brightens the rim; old floors are a little darker.
+                a += 0.06f * std::exp(-((x - 1.1f) / 0.3f) * ((x - 1.1f) / 0.3f)) - (x < 0.8f ? 0.03f : 0.0f);
             }
-            relief.h[k] = h;
-            albedo[k] = a;
+            if (rayed) {
+                const float angle = std::atan2(dot(p, cr.e2), dot(p, cr.e1));
+                const float streak = noise2(std::cos(angle) * 9.0f, std::sin(angle) * 9.0f,
+                                            46u + static_cast<std::uint32_t>(i));
+                const float fall = smoothstep(8.0f, 1.0f, x);
+                a += 0.28f * smoothstep(0.55f, 0.85f, streak) * fall * fall +
+                     0.12f * smoothstep(2.5f, 1.0f, x);
+            }
         }
+        relief.h[k] = h;
+        albedo[k] = a;
+    });
 
     allocate(pm, kW, kH);
     for (int row = 0; row < kH; ++row)

@@ -102,6 +102,23 @@ constexpr int kColorTolerance = 3;
 // A rasterised line or a 3-pixel dot lies within a pixel or two of its ideal position.
 constexpr int kLineRadius = 2;
 
+// The models' start scale: the cube's corners lie at +-0.8, the pyramid's apex 0.8 above its
+// origin.
+constexpr double kStartScale = 0.8;
+
+// Pixels a Reset may leave different from the first frame. Start-up leaves the depth test on
+// for the very first frame only, so there the z axis stays in front of the cube's hidden
+// vertical edge it runs along (about 90 pixels); every later frame of the start scene draws
+// that edge over the axis. A Reset that missed anything (scale, placement, camera, culling,
+// shading) changes far more pixels.
+constexpr int kResetPixelTolerance = 100;
+
+// What the viewer prints for a texture image it cannot open, file being a name in texture/.
+inline std::string missingMessage(const std::string& file)
+{
+    return " can't open file: texture/" + file + "\n";
+}
+
 // Whether a pixel of the colour lies within radius of where the world point p is drawn.
 bool lineAt(const Image& img, Rgb color, const double p[3], const ViewCamera& camera = {},
             int radius = kLineRadius);

@@ -12,8 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr double kScale = 0.8;
-
 // Frames drawn from the same state are identical; a moving scene changes many pixels from
 // one screenshot to the next.
 constexpr int kChangedPixels = 50;
@@ -22,13 +20,14 @@ constexpr int kChangedPixels = 50;
 // draws them.
 bool startScene(const Image& img)
 {
-    const double cubeCorners[][3] = {
-        {kScale, -kScale, kScale}, {-kScale, kScale, kScale}, {kScale, kScale, -kScale}};
+    const double cubeCorners[][3] = {{kStartScale, -kStartScale, kStartScale},
+                                     {-kStartScale, kStartScale, kStartScale},
+                                     {kStartScale, kStartScale, -kStartScale}};
     for (const auto& c : cubeCorners)
         if (!lineAt(img, kWhite, c))
             return false;
-    const double pyramidApex[3] = {-3.0, 0.0, kScale};
-    const double roofApex[3] = {3.0, 0.0, 3.0 * kScale};
+    const double pyramidApex[3] = {-3.0, 0.0, kStartScale};
+    const double roofApex[3] = {3.0, 0.0, 3.0 * kStartScale};
     return lineAt(img, kYellow, pyramidApex) && lineAt(img, kYellow, roofApex);
 }
 
@@ -128,8 +127,8 @@ TEST_F(Animation, StopAnimationFreezesTheSpinningCube)
     ASSERT_TRUE(keepsChanging(app, 3, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-single-object");
     // Only the selected cube moves: the pyramid and the house stay where they started.
-    const double pyramidApex[3] = {-3.0, 0.0, kScale};
-    const double roofApex[3] = {3.0, 0.0, 3.0 * kScale};
+    const double pyramidApex[3] = {-3.0, 0.0, kStartScale};
+    const double roofApex[3] = {3.0, 0.0, 3.0 * kStartScale};
     EXPECT_TRUE(lineAt(frame, kYellow, pyramidApex) && lineAt(frame, kYellow, roofApex))
         << "screenshot: " << saveArtifact(frame, "animation-single-object-others");
 
@@ -138,12 +137,8 @@ TEST_F(Animation, StopAnimationFreezesTheSpinningCube)
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-stopped");
 }
 
-// Reset stops whichever animation runs and brings back the start scene, which then stays.
-// Start-up leaves the depth test on for the very first frame only, so there the z axis stays
-// in front of the cube's hidden vertical edge it runs along (about 90 pixels); every later
-// frame of the start scene draws that edge over the axis.
-constexpr int kResetPixelTolerance = 100;
-
+// Reset stops whichever animation runs and brings back the start scene, which then stays
+// (within kResetPixelTolerance of the first frame).
 TEST_F(Animation, ResetStopsTheAnimationAndShowsTheStartScene)
 {
     struct Case {

@@ -3,6 +3,7 @@
 // and a bad directory or a missing display is refused with a message.
 
 #include "E2EHarness.h"
+#include "GalleryFiles.h"
 
 #include <png.h>
 
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kShadings[] = {"wire", "constant", "flat", "smooth", "texture", "phong"};
 const char* const kFilledShadings[] = {"constant", "flat", "smooth", "texture", "phong"};
-const char* const kCullings[] = {"none", "own", "opengl"};
-const char* const kLights[] = {"on", "off"};
 
 // "My back-face" draws the faces its own test keeps, without the depth buffer; OpenGL culls the
 // same faces by winding and hides by depth. The frames may differ only where rasterisation
@@ -58,17 +56,11 @@ std::optional<Image> readPng(const fs::path& path)
     return img;
 }
 
+// The frames, the contact sheet and the index page.
 std::set<std::string> expectedFiles()
 {
-    std::set<std::string> files = {"control-points.png", "curve.png", "contact-sheet.png", "index.html"};
-    for (const char* s : kShadings) {
-        files.insert(std::string("solar-") + s + ".png");
-        for (const char* l : kLights) {
-            files.insert(std::string("surface-") + s + "-light-" + l + ".png");
-            for (const char* c : kCullings)
-                files.insert(std::string("world-") + s + "-" + c + "-light-" + l + ".png");
-        }
-    }
+    std::set<std::string> files = galleryFrameFiles();
+    files.insert({"contact-sheet.png", "index.html"});
     return files;
 }
 
@@ -149,15 +141,16 @@ TEST_F(Gallery, ImagesOfDifferentModesDiffer)
     std::vector<Pair> pairs;
     // Every shading of the world is its own picture with the light on. With it off, constant,
     // flat and fixed-lighting shading all show the models' plain colours, as intended.
-    for (size_t i = 0; i < std::size(kShadings); ++i)
-        for (size_t j = i + 1; j < std::size(kShadings); ++j)
-            pairs.push_back({world(kShadings[i], "none", "on"), world(kShadings[j], "none", "on")});
+    for (size_t i = 0; i < std::size(kGalleryShadings); ++i)
+        for (size_t j = i + 1; j < std::size(kGalleryShadings); ++j)
+            pairs.push_back(
+                {world(kGalleryShadings[i], "none", "on"), world(kGalleryShadings[j], "none", "on")});
     const char* const unlitKinds[] = {"wire", "constant", "smooth", "texture"};
     for (size_t i = 0; i < std::size(unlitKinds); ++i)
         for (size_t j = i + 1; j < std::size(unlitKinds); ++j)
             pairs.push_back({world(unlitKinds[i], "none", "off"), world(unlitKinds[j], "none", "off")});
     // The light shows, in every shading.
-    for (const char* s : kShadings)
+    for (const char* s : kGalleryShadings)
         pairs.push_back({world(s, "opengl", "on"), world(s, "opengl", "off")});
     // In wire-frame the program's own back-face test leaves out the hidden edges.
     pairs.push_back({world("wire", "none", "off"), world("wire", "own", "off")});
@@ -186,7 +179,7 @@ TEST_F(Gallery, OwnBackFaceAgreesWithOpenGlCullingForFilledShadings)
 {
     ASSERT_EQ(run().status, 0) << run().err;
     for (const char* s : kFilledShadings)
-        for (const char* light : kLights) {
+        for (const char* light : kGalleryLights) {
             const std::string own = world(s, "own", light);
             const std::string opengl = world(s, "opengl", light);
             SCOPED_TRACE(own + " vs " + opengl);

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string missingMessage(const std::string& file) { return " can't open file: texture/" + file + "\n"; }
-
 TEST(CommandLineOptions, OutputAndExitStatus)
 {
     struct Case {

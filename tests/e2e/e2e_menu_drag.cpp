@@ -20,8 +20,6 @@
 namespace e2e {
 namespace {
 
-constexpr double kScale = 0.8;
-
 // Where drags start: low in the window, clear of the menu's anchor.
 constexpr int kPressX = 400;
 constexpr int kPressY = 700;
@@ -48,18 +46,18 @@ bool cubeWithHalfEdge(const Image& img, double h, const ViewCamera& camera = {})
 // The pyramid's apex and base corners with its origin at (x, 0, 0).
 bool pyramidAt(const Image& img, double x, const ViewCamera& camera = {})
 {
-    const double points[][3] = {{x, 0.0, kScale},
-                                {x - kScale, -kScale, -kScale},
-                                {x + kScale, -kScale, -kScale},
-                                {x + kScale, kScale, -kScale},
-                                {x - kScale, kScale, -kScale}};
+    const double points[][3] = {{x, 0.0, kStartScale},
+                                {x - kStartScale, -kStartScale, -kStartScale},
+                                {x + kStartScale, -kStartScale, -kStartScale},
+                                {x + kStartScale, kStartScale, -kStartScale},
+                                {x - kStartScale, kStartScale, -kStartScale}};
     for (const auto& p : points)
         if (!lineAt(img, kYellow, p, camera))
             return false;
     return true;
 }
 
-bool startScene(const Image& img) { return cubeWithHalfEdge(img, kScale) && pyramidAt(img, -3.0); }
+bool startScene(const Image& img) { return cubeWithHalfEdge(img, kStartScale) && pyramidAt(img, -3.0); }
 
 class MenuDrag : public E2ETest {};
 
@@ -113,9 +111,10 @@ TEST_F(MenuDrag, WcsTranslateZMovesTheSelectedPyramidAlongX)
     ASSERT_TRUE(app.pickMenu("WCS Transformations", "Translate z")) << app.error();
     ASSERT_TRUE(app.drag(kPressX, kPressY, steps(25, -10))) << app.error();
 
-    const double oldApex[3] = {-3.0, 0.0, kScale};
+    const double oldApex[3] = {-3.0, 0.0, kStartScale};
     const auto moved = [&](const Image& img) {
-        return pyramidAt(img, -2.5) && !lineAt(img, kYellow, oldApex, {}, 1) && cubeWithHalfEdge(img, kScale);
+        return pyramidAt(img, -2.5) && !lineAt(img, kYellow, oldApex, {}, 1) &&
+               cubeWithHalfEdge(img, kStartScale);
     };
     Image frame;
     EXPECT_TRUE(app.waitForScreen(moved, kDefaultTimeout, &frame))
@@ -139,9 +138,9 @@ TEST_F(MenuDrag, VcsRotateZSwingsTheEyeAboutX)
     ASSERT_TRUE(app.pickMenu("VCS Transformations", "Rotate z")) << app.error();
     ASSERT_TRUE(app.drag(kPressX, kPressY, steps(kEvents, -10))) << app.error();
 
-    const double startApex[3] = {-3.0, 0.0, kScale};
+    const double startApex[3] = {-3.0, 0.0, kStartScale};
     const auto swungView = [&](const Image& img) {
-        return cubeWithHalfEdge(img, kScale, swung) && pyramidAt(img, -3.0, swung) &&
+        return cubeWithHalfEdge(img, kStartScale, swung) && pyramidAt(img, -3.0, swung) &&
                !lineAt(img, kYellow, startApex, {}, 1);
     };
     Image frame;
@@ -202,8 +201,8 @@ TEST_F(MenuDrag, TextureShowsEachFrontFaceItsImage)
     const auto probePixel = [](const TexturedFace& f, const TexCoord& tc) {
         double p[3];
         for (int k = 0; k < 3; ++k)
-            p[k] = kScale * (f.corner0[k] + tc.s * (f.corner3[k] - f.corner0[k]) +
-                             tc.t * (f.corner1[k] - f.corner0[k]));
+            p[k] = kStartScale * (f.corner0[k] + tc.s * (f.corner3[k] - f.corner0[k]) +
+                                  tc.t * (f.corner1[k] - f.corner0[k]));
         return project(ViewCamera{}, p);
     };
     const auto faceMatches = [&](const Image& img, size_t i, const TexCoord& tc) {
@@ -241,12 +240,7 @@ TEST_F(MenuDrag, TextureShowsEachFrontFaceItsImage)
 }
 
 // Reset after drags on the cube, the pyramid and the camera and changes of culling and
-// shading. Start-up leaves the depth test on for the very first frame only, so there the z
-// axis stays in front of the cube's hidden vertical edge it runs along (about 90 pixels);
-// every later frame of the start scene draws that edge over the axis. A Reset that missed
-// anything (scale, placement, camera, culling, shading) changes far more pixels.
-constexpr int kResetPixelTolerance = 100;
-
+// shading brings back the first frame, within kResetPixelTolerance.
 TEST_F(MenuDrag, ResetBringsBackTheFirstFrame)
 {
     KorvathProcess app;

@@ -15,8 +15,6 @@ namespace {
 const char* const kTextureFiles[] = {"mandrill.bmp", "sun.bmp",  "earth.bmp",
                                      "moon.bmp",     "draw.bmp", "icecream.bmp"};
 
-std::string missingMessage(const std::string& file) { return " can't open file: texture/" + file + "\n"; }
-
 struct AxisSample {
     const char* name;
     Rgb color;

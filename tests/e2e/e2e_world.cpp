@@ -17,8 +17,6 @@ namespace {
 // Half-size of the square probed inside a filled face, well clear of its edges.
 constexpr int kFacePatch = 2;
 
-constexpr double kScale = 0.8;
-
 struct Probe {
     std::string name;
     double point[3];
@@ -51,22 +49,22 @@ std::vector<Probe> startWireFrame()
     const int signs[] = {-1, 1};
     for (const int sx : signs)
         for (const int sy : signs) {
-            const double x = kScale * sx;
-            const double y = kScale * sy;
+            const double x = kStartScale * sx;
+            const double y = kStartScale * sy;
             for (const int sz : signs)
                 probes.push_back(
                     {"cube corner " + std::to_string(sx) + std::to_string(sy) + std::to_string(sz),
-                     {x, y, kScale * sz},
+                     {x, y, kStartScale * sz},
                      kWhite});
-            probes.push_back({"pyramid base corner", {-3.0 + x, y, -kScale}, kYellow});
-            probes.push_back({"house body bottom corner", {3.0 + x, y, -kScale}, kWhite});
+            probes.push_back({"pyramid base corner", {-3.0 + x, y, -kStartScale}, kYellow});
+            probes.push_back({"house body bottom corner", {3.0 + x, y, -kStartScale}, kWhite});
             probes.push_back({"house body vertical edge", {3.0 + x, y, 0.0}, kWhite});
             // The roof is drawn after the body, so their shared corners show the roof's colour.
-            probes.push_back({"house roof base corner", {3.0 + x, y, kScale}, kYellow});
+            probes.push_back({"house roof base corner", {3.0 + x, y, kStartScale}, kYellow});
         }
-    probes.push_back({"pyramid apex", {-3.0, 0.0, kScale}, kYellow});
+    probes.push_back({"pyramid apex", {-3.0, 0.0, kStartScale}, kYellow});
     // The roof's apex stands two model units above the body's centre, scaled with the house.
-    probes.push_back({"house roof apex", {3.0, 0.0, 3.0 * kScale}, kYellow});
+    probes.push_back({"house roof apex", {3.0, 0.0, 3.0 * kStartScale}, kYellow});
     return probes;
 }
 
@@ -123,22 +121,22 @@ struct ShadedFace {
 
 // The centre of a pyramid side lies two thirds of the half-base out from the axis and a
 // third of the half-height below the origin.
-constexpr double kSideOut = kScale * 2.0 / 3.0;
-constexpr double kSideDown = -kScale / 3.0;
+constexpr double kSideOut = kStartScale * 2.0 / 3.0;
+constexpr double kSideDown = -kStartScale / 3.0;
 
 const ShadedFace kShadedFaces[] = {
-    {"cube top z = +1 (factor 0.288675)", {0.0, 0.0, kScale}, kGreen, {0, 74, 0}},
-    {"cube side x = +1 (factor 0.133631)", {kScale, 0.0, 0.0}, kMagenta, {34, 0, 34}},
-    {"cube side y = +1 (factor 0.133631)", {0.0, kScale, 0.0}, kYellow, {34, 34, 0}},
+    {"cube top z = +1 (factor 0.288675)", {0.0, 0.0, kStartScale}, kGreen, {0, 74, 0}},
+    {"cube side x = +1 (factor 0.133631)", {kStartScale, 0.0, 0.0}, kMagenta, {34, 0, 34}},
+    {"cube side y = +1 (factor 0.133631)", {0.0, kStartScale, 0.0}, kYellow, {34, 34, 0}},
     {"pyramid side towards +x (factor 0.460933)", {-3.0 + kSideOut, 0.0, kSideDown}, kGreen, {0, 118, 0}},
     {"pyramid side towards +y (factor 0.217962)", {-3.0, kSideOut, kSideDown}, kBlue, {0, 0, 56}},
     // The house's body is shaded without the house's placement: like a cube at the origin.
-    {"house body side x = +1 (factor 0.133631)", {3.0 + kScale, 0.0, 0.0}, kMagenta, {34, 0, 34}},
+    {"house body side x = +1 (factor 0.133631)", {3.0 + kStartScale, 0.0, 0.0}, kMagenta, {34, 0, 34}},
 };
 
 // A point of the cube's top face whose image also lies inside the image of the back face
 // y = -1, which is drawn after the top face.
-const double kTopFaceUnderBackFace[3] = {0.3, -0.5, kScale};
+const double kTopFaceUnderBackFace[3] = {0.3, -0.5, kStartScale};
 
 // The light's marker: a white sphere of radius 0.2 at (2, 2, 3), about 27 pixels across on
 // screen; the square probed lies well inside it.
@@ -224,16 +222,16 @@ TEST_F(World, ConstantShadingShowsFaceColorsThenTheLightDarkensThem)
 // (-0.8, -0.8, -0.8), three quarters of the way along, where their images lie more than
 // 15 pixels from every front edge and every axis in the start view.
 const double kHiddenEdgePoints[][3] = {
-    {-kScale, 0.4, -kScale},
-    {0.4, -kScale, -kScale},
+    {-kStartScale, 0.4, -kStartScale},
+    {0.4, -kStartScale, -kStartScale},
 };
 
 // Midpoints of edges of front faces.
 const double kFrontEdgePoints[][3] = {
-    {kScale, kScale, 0.0},
-    {0.0, kScale, kScale},
-    {kScale, 0.0, kScale},
-    {-kScale, kScale, 0.0},
+    {kStartScale, kStartScale, 0.0},
+    {0.0, kStartScale, kStartScale},
+    {kStartScale, 0.0, kStartScale},
+    {-kStartScale, kStartScale, 0.0},
 };
 
 bool hiddenEdgesShown(const Image& img, bool shown)

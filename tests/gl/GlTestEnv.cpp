@@ -1,4 +1,5 @@
 #include "GlTestEnv.h"
+#include "GlTestUtil.h"
 
 // GLEW's header must come before any other GL header.
 #include <GL/glew.h>
@@ -150,10 +151,7 @@ void GlTest::SetUp()
     glViewport(0, 0, kWidth, kHeight);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadIdentityMatrices();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

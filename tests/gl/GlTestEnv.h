@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Colours read back exactly under Xvfb; a few levels per channel allow for rounding.
+constexpr int kPixelTol = 3;
+
 class GlTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 800;
@@ -36,7 +39,7 @@ public:
     // Every channel within tolerance levels (0..255) of the other.
     static bool nearColor(Rgb a, Rgb b, int tolerance);
     // Pixels of the back-buffer rectangle (x, y, w, h) within tolerance of colour.
-    static int countColor(int x, int y, int w, int h, Rgb color, int tolerance = 3);
+    static int countColor(int x, int y, int w, int h, Rgb color, int tolerance = kPixelTol);
     // Drains the GL error queue; returns the errors in the order GL reported them.
     static std::vector<unsigned> glErrorsClear();
 
@@ -47,6 +50,13 @@ protected:
     // empty error queue.
     void SetUp() override;
 };
+
+// The pure colours the program draws with.
+inline constexpr GlTest::Rgb kBlack{0, 0, 0};
+inline constexpr GlTest::Rgb kWhite{255, 255, 255};
+inline constexpr GlTest::Rgb kRed{255, 0, 0};
+inline constexpr GlTest::Rgb kGreen{0, 255, 0};
+inline constexpr GlTest::Rgb kYellow{255, 255, 0};
 
 inline bool operator==(GlTest::Rgb a, GlTest::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 

@@ -29,6 +29,14 @@ Mat4 readMatrix(unsigned which)
     return m;
 }
 
+void loadIdentityMatrices()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 int readInt(unsigned which)
 {
     GLint v = 0;

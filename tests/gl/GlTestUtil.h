@@ -32,6 +32,9 @@ int readInt(unsigned which);
 // Every element within tol of the expected one; a failure names the element.
 void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tol);
 
+// Identity projection and model-view matrices, the model-view matrix current.
+void loadIdentityMatrices();
+
 // The model-view stack before a draw: its depth and the matrix on top.
 struct StackState {
     int depth;

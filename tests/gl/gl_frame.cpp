@@ -28,10 +28,6 @@ namespace {
 // Matrices built by GLU from the same double arguments agree to float rounding
 // of values up to about 12 (the view's translation).
 constexpr float kMatrixTol = 1e-5f;
-// Pixels: a few levels per channel.
-constexpr int kPixelTol = 3;
-
-const GlTest::Rgb kBlack{0, 0, 0};
 
 bool onScreen(const WindowPoint& p, int margin)
 {

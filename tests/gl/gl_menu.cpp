@@ -18,11 +18,6 @@ namespace {
 // Values handed to GL as floats and read back as floats.
 constexpr float kStateTol = 1e-6f;
 
-const GlTest::Rgb kYellow{255, 255, 0};
-const GlTest::Rgb kRed{255, 0, 0};
-const GlTest::Rgb kGreen{0, 255, 0};
-const GlTest::Rgb kWhite{255, 255, 255};
-
 void expectVec4(GLenum what, const GLfloat* actual, float x, float y, float z, float w)
 {
     const float expected[4] = {x, y, z, w};
@@ -92,10 +87,7 @@ protected:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glShadeModel(GL_SMOOTH);
         glCullFace(GL_BACK);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        loadIdentityMatrices();
     }
 
 private:

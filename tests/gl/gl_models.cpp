@@ -34,8 +34,6 @@ namespace {
 
 // Feedback window positions are within rounding of gluProject.
 constexpr double kWindowTol = 1e-2;
-// Pixels: a few levels per channel.
-constexpr int kPixelTol = 3;
 
 // ---- Feedback ---------------------------------------------------------------
 

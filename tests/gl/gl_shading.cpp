@@ -292,10 +292,7 @@ protected:
     {
         glPopAttrib();
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        loadIdentityMatrices();
         glErrorsClear();
 
         myWorld.reset();

@@ -21,8 +21,6 @@
 
 namespace {
 
-// Colours read back exactly under Xvfb; a few levels allow for rounding.
-constexpr int kPixelTol = 3;
 // Feedback coordinates of vertices a few world units across, in single precision.
 constexpr float kNdcTol = 1e-4f;
 

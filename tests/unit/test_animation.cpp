@@ -17,6 +17,7 @@
 #include "Menu.h"
 #include "Solar.h"
 #include "Sphere.h"
+#include "UnitTestUtil.h"
 
 namespace {
 
@@ -25,20 +26,13 @@ constexpr float kMatrixTol = 1e-5f;
 // Positions a few units from the origin after a handful of pre-multiplied transforms.
 constexpr float kPositionTol = 1e-4f;
 
+// Positions in double, as the expected ones are computed; a shape's origin converts exactly.
 struct Vec3 {
-    double x, y, z;
+    Vec3() = default;
+    Vec3(double px, double py, double pz) : x(px), y(py), z(pz) {}
+    Vec3(Point p) : x(p.x), y(p.y), z(p.z) {}
+    double x = 0.0, y = 0.0, z = 0.0;
 };
-
-Vec3 originOf(const Shape& s)
-{
-    const Matrix m = s.getMC();
-    return {m.mat[3], m.mat[7], m.mat[11]};
-}
-
-double distance(Vec3 a, Vec3 b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
 
 // The affine matrix "rotate by deg about z, then translate to t", in doubles.
 void expectRotZThenAt(const Matrix& m, double deg, Vec3 t, float tol = kMatrixTol)
@@ -48,24 +42,6 @@ void expectRotZThenAt(const Matrix& m, double deg, Vec3 t, float tol = kMatrixTo
     const double expected[16] = {c, -s, 0, t.x, s, c, 0, t.y, 0, 0, 1, t.z, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(m.mat[i], expected[i], tol) << "element " << i << " for " << deg << " degrees";
-}
-
-// The upper-left 3 x 3 part only: the orientation.
-void expectOrientationRotZ(const Matrix& m, double deg, float tol)
-{
-    const double r = deg * kPi / 180.0;
-    const double c = std::cos(r), s = std::sin(r);
-    const double expected[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
-    const int index[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(m.mat[index[i]], expected[i], tol)
-            << "element " << index[i] << " for " << deg << " degrees";
-}
-
-void expectSameMatrix(const Matrix& a, const Matrix& b)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(a.mat[i], b.mat[i]) << "element " << i;
 }
 
 // Every test starts from a menu Reset and leaves the scene as Reset leaves it. Reset keeps the
@@ -255,7 +231,7 @@ TEST_F(AnimationTest, SolarKeepsTheMoonAtDistanceTwoFromTheEarth)
         const Vec3 earth = originOf(*cube());
         const Vec3 moon = originOf(*pyramid());
         ASSERT_NEAR(distance(earth, moon), 2.0, kPositionTol) << "call " << i;
-        ASSERT_NEAR(distance(earth, {3, 0, 0}), 4.0, kPositionTol) << "call " << i;
+        ASSERT_NEAR(distance(earth, Vec3(3, 0, 0)), 4.0, kPositionTol) << "call " << i;
         ASSERT_EQ(moon.z, 0.0) << "call " << i;
         ASSERT_EQ(earth.z, 0.0) << "call " << i;
     }
@@ -535,7 +511,7 @@ TEST_F(AnimationTest, MoveStaysTrueOverALongRun)
     spin.see(spinOf(*pyramid()));
     for (int n = 1; n <= kLongRunSteps; ++n) {
         move();
-        home.see(distance(originOf(*pyramid()), {-3, 0, 0}), 0.0, n);
+        home.see(distance(originOf(*pyramid()), Vec3(-3, 0, 0)), 0.0, n);
         seeColumnLengths(scale, *pyramid(), n);
         angleRange.see(singleRotationAngle,
                        std::clamp(singleRotationAngle, 0.0f, std::nextafter(360.0f, 0.0f)), n);

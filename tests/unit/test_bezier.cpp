@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bezier.h"
+#include "UnitTestUtil.h"
 
 namespace {
 
@@ -22,18 +23,11 @@ Bezier curveThrough(const std::vector<Point>& pts)
     return b;
 }
 
-void expectPoint(Point actual, float x, float y, float z, const std::string& what)
+// A curve point or a tangent, each coordinate within kPixelTol.
+template <typename V>
+void expectXyz(const V& actual, float x, float y, float z, const std::string& what)
 {
-    EXPECT_NEAR(actual.x, x, kPixelTol) << what;
-    EXPECT_NEAR(actual.y, y, kPixelTol) << what;
-    EXPECT_NEAR(actual.z, z, kPixelTol) << what;
-}
-
-void expectVector(Vector actual, float x, float y, float z, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, x, kPixelTol) << what;
-    EXPECT_NEAR(actual.y, y, kPixelTol) << what;
-    EXPECT_NEAR(actual.z, z, kPixelTol) << what;
+    expectXyzNear(actual, Point(x, y, z), kPixelTol, what);
 }
 
 TEST(Bezier, StartsWithoutControlPointsAndTwentySixZeroCurvePoints)
@@ -95,16 +89,16 @@ TEST(Bezier, TwoControlPointsGiveEvenlySpacedSegment)
     b.computeBezCurvePts();
     ASSERT_EQ(b.nCurvePts, 26);
     for (int i = 0; i < 26; ++i)
-        expectPoint(b.curvePts[i], -100.0f + 8.0f * static_cast<float>(i), 0.0f, 0.0f,
-                    "i = " + std::to_string(i));
+        expectXyz(b.curvePts[i], -100.0f + 8.0f * static_cast<float>(i), 0.0f, 0.0f,
+                  "i = " + std::to_string(i));
 
     Point pts[26];
     Vector tans[26];
     b.computeBezPtsTan(26, pts, tans);
     for (int i = 0; i < 26; ++i) {
         const std::string at = "i = " + std::to_string(i);
-        expectPoint(pts[i], b.curvePts[i].x, b.curvePts[i].y, b.curvePts[i].z, at);
-        expectVector(tans[i], 200.0f, 0.0f, 0.0f, at);
+        expectXyz(pts[i], b.curvePts[i].x, b.curvePts[i].y, b.curvePts[i].z, at);
+        expectXyz(tans[i], 200.0f, 0.0f, 0.0f, at);
     }
 }
 
@@ -113,22 +107,22 @@ TEST(Bezier, ThreeControlPointsPointAndEndDerivatives)
     Bezier b =
         curveThrough({Point(0.0f, 0.0f, 0.0f), Point(100.0f, 100.0f, 0.0f), Point(200.0f, 0.0f, 0.0f)});
     b.computeBezCurvePts();
-    expectPoint(b.curvePts[12], 96.0f, 49.92f, 0.0f, "u = 0.48");
-    expectPoint(b.curvePts[13], 104.0f, 49.92f, 0.0f, "u = 0.52");
+    expectXyz(b.curvePts[12], 96.0f, 49.92f, 0.0f, "u = 0.48");
+    expectXyz(b.curvePts[13], 104.0f, 49.92f, 0.0f, "u = 0.52");
 
     Point pts[26];
     Vector tans[26];
     b.computeBezPtsTan(26, pts, tans);
-    expectVector(tans[0], 200.0f, 200.0f, 0.0f, "u = 0");
-    expectVector(tans[25], 200.0f, -200.0f, 0.0f, "u = 1");
+    expectXyz(tans[0], 200.0f, 200.0f, 0.0f, "u = 0");
+    expectXyz(tans[25], 200.0f, -200.0f, 0.0f, "u = 1");
     // Halfway the curve runs level: 2 ((1 - u)(P1 - P0) + u (P2 - P1)) at u = 0.5.
     int C[3];
     Bezier::binomialCoeffs(2, C);
     Point mid;
     Vector midTan;
     Bezier::computeBezPtTan(0.5f, 3, b.ctrlPts, C, &mid, &midTan);
-    expectPoint(mid, 100.0f, 50.0f, 0.0f, "u = 0.5");
-    expectVector(midTan, 200.0f, 0.0f, 0.0f, "u = 0.5");
+    expectXyz(mid, 100.0f, 50.0f, 0.0f, "u = 0.5");
+    expectXyz(midTan, 200.0f, 0.0f, 0.0f, "u = 0.5");
 }
 
 // The derivative of a cubic against its closed form
@@ -150,8 +144,8 @@ TEST(Bezier, CubicDerivativeMatchesClosedForm)
         const double dx = a * (p[1].x - p[0].x) + m * (p[2].x - p[1].x) + e * (p[3].x - p[2].x);
         const double dy = a * (p[1].y - p[0].y) + m * (p[2].y - p[1].y) + e * (p[3].y - p[2].y);
         const double dz = a * (p[1].z - p[0].z) + m * (p[2].z - p[1].z) + e * (p[3].z - p[2].z);
-        expectVector(tans[i], static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dz),
-                     "u = " + std::to_string(u));
+        expectXyz(tans[i], static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dz),
+                  "u = " + std::to_string(u));
     }
 }
 
@@ -194,7 +188,7 @@ TEST(Bezier, NoOrOneControlPoint)
             b.curvePts[i].set(9.0f, 9.0f, 9.0f);
         b.computeBezCurvePts();
         for (int i = 0; i < 26; ++i)
-            expectPoint(b.curvePts[i], c.expected.x, c.expected.y, c.expected.z, "i = " + std::to_string(i));
+            expectXyz(b.curvePts[i], c.expected.x, c.expected.y, c.expected.z, "i = " + std::to_string(i));
 
         Point pts[5];
         Vector tans[5];
@@ -203,7 +197,7 @@ TEST(Bezier, NoOrOneControlPoint)
         b.computeBezPtsTan(5, pts, tans);
         for (int i = 0; i < 5; ++i) {
             const std::string at = "sample " + std::to_string(i);
-            expectPoint(pts[i], c.expected.x, c.expected.y, c.expected.z, at);
+            expectXyz(pts[i], c.expected.x, c.expected.y, c.expected.z, at);
             EXPECT_EQ(tans[i].x, 0.0f) << at;
             EXPECT_EQ(tans[i].y, 0.0f) << at;
             EXPECT_EQ(tans[i].z, 0.0f) << at;
@@ -240,11 +234,11 @@ TEST(Bezier, SamplingWithTangentsLeavesTheCurvePointsAlone)
 
     EXPECT_EQ(b.nCurvePts, 26);
     for (int i = 0; i < 26; ++i)
-        expectPoint(b.curvePts[i], -100.0f + 8.0f * static_cast<float>(i), 0.0f, 0.0f,
-                    "i = " + std::to_string(i));
+        expectXyz(b.curvePts[i], -100.0f + 8.0f * static_cast<float>(i), 0.0f, 0.0f,
+                  "i = " + std::to_string(i));
     // The samples come from the three points now held, at u = 0, 0.25, ..., 1.
-    expectPoint(pts[2], 50.0f, 75.0f, 0.0f, "u = 0.5");
-    expectPoint(pts[4], 100.0f, 300.0f, 0.0f, "u = 1");
+    expectXyz(pts[2], 50.0f, 75.0f, 0.0f, "u = 0.5");
+    expectXyz(pts[4], 100.0f, 300.0f, 0.0f, "u = 1");
 }
 
 TEST(Bezier, HoldsAtMostTenControlPoints)
@@ -277,9 +271,9 @@ TEST(Bezier, EvaluatesAnyNumberOfCallersControlPoints)
             Point pt;
             Vector tan;
             Bezier::computeBezPtTan(u, n, ctrl.data(), C.data(), &pt, &tan);
-            expectPoint(pt, start.x + u * span * step.x, start.y + u * span * step.y,
-                        start.z + u * span * step.z, at);
-            expectVector(tan, span * step.x, span * step.y, span * step.z, at);
+            expectXyz(pt, start.x + u * span * step.x, start.y + u * span * step.y,
+                      start.z + u * span * step.z, at);
+            expectXyz(tan, span * step.x, span * step.y, span * step.z, at);
         }
     }
 }

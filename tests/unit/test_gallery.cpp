@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Gallery.h"
+#include "GalleryFiles.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -73,23 +74,6 @@ TEST(GalleryOptionTest, TakesTheOptionAndLeavesFreeglutItsArguments)
 
 // ---- States ------------------------------------------------------------------
 
-std::set<std::string> expectedFiles()
-{
-    const char* shadings[] = {"wire", "constant", "flat", "smooth", "texture", "phong"};
-    const char* cullings[] = {"none", "own", "opengl"};
-    const char* lights[] = {"on", "off"};
-    std::set<std::string> files = {"control-points.png", "curve.png"};
-    for (const char* s : shadings) {
-        files.insert(std::string("solar-") + s + ".png");
-        for (const char* l : lights) {
-            files.insert(std::string("surface-") + s + "-light-" + l + ".png");
-            for (const char* c : cullings)
-                files.insert(std::string("world-") + s + "-" + c + "-light-" + l + ".png");
-        }
-    }
-    return files;
-}
-
 TEST(GalleryStatesTest, NamesEveryStateOnceWithTheFixedNames)
 {
     const std::vector<GalleryState> states = galleryStates();
@@ -97,7 +81,7 @@ TEST(GalleryStatesTest, NamesEveryStateOnceWithTheFixedNames)
     for (const GalleryState& s : states)
         EXPECT_TRUE(files.insert(s.file).second) << "twice: " << s.file;
     EXPECT_EQ(states.size(), 56u);
-    EXPECT_EQ(files, expectedFiles());
+    EXPECT_EQ(files, galleryFrameFiles());
 }
 
 // Runs the steps as the gallery does, minus the frames, and leaves the animation unrun.

@@ -3,6 +3,7 @@
 
 #include "Matrix.h"
 #include "Point.h"
+#include "UnitTestUtil.h"
 #include "Vector.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Single-precision geometry: a few ulps of values around 1.
-constexpr float kGeomTol = 1e-5f;
 // Sines and cosines of float angles: cos(90 deg) comes out as about -4.4e-8.
 constexpr float kTrigTol = 1e-6f;
 
@@ -43,18 +42,6 @@ Matrix fromRows(const float (&m)[16])
     for (int i = 0; i < 16; ++i)
         r.mat[i] = m[i];
     return r;
-}
-
-void expectMatrixNear(const Matrix& actual, const float (&expected)[16], float tol)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual.mat[i], expected[i], tol) << "element " << i;
-}
-
-void expectMatrixEq(const Matrix& actual, const Matrix& expected)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
 }
 
 // Column c of the upper-left 3 x 3 part: the image of axis c.
@@ -102,9 +89,7 @@ TEST(PointNormalize, ScalesToUnitLengthAndZeroStaysZeroSilently)
         SCOPED_TRACE(c.name);
         Point p = c.in;
         const Printed printed = capturePrinted([&] { p.Normalize(); });
-        EXPECT_NEAR(p.x, c.expected.x, kGeomTol);
-        EXPECT_NEAR(p.y, c.expected.y, kGeomTol);
-        EXPECT_NEAR(p.z, c.expected.z, kGeomTol);
+        expectXyzNear(p, c.expected, kGeomTol);
         EXPECT_EQ(printed.out, "");
         EXPECT_EQ(printed.err, "");
     }
@@ -128,9 +113,7 @@ TEST(PointCalcNormal, UnitNormalFollowsWindingAndLeavesThisUnchanged)
         SCOPED_TRACE(c.name);
         const Point base = c.a;
         const Point n = base.CalcNormal(c.b, c.c);
-        EXPECT_NEAR(n.x, c.expected.x, kGeomTol);
-        EXPECT_NEAR(n.y, c.expected.y, kGeomTol);
-        EXPECT_NEAR(n.z, c.expected.z, kGeomTol);
+        expectXyzNear(n, c.expected, kGeomTol);
         EXPECT_EQ(base.x, c.a.x);
         EXPECT_EQ(base.y, c.a.y);
         EXPECT_EQ(base.z, c.a.z);
@@ -261,9 +244,7 @@ TEST(VectorNormalize, UnitLengthUnlessSquaredLengthBelowThreshold)
             EXPECT_EQ(v.z, c.in.z);
         } else {
             EXPECT_EQ(printed.err, "");
-            EXPECT_NEAR(v.x, c.expected.x, kGeomTol);
-            EXPECT_NEAR(v.y, c.expected.y, kGeomTol);
-            EXPECT_NEAR(v.z, c.expected.z, kGeomTol);
+            expectXyzNear(v, c.expected, kGeomTol);
         }
     }
 }
@@ -320,7 +301,7 @@ TEST(MatrixRotate, AxisIsNormalised)
     unit.rotateMatrix(0, 0, 1, 90);
     Matrix longAxis;
     longAxis.rotateMatrix(0, 0, 2, 90);
-    expectMatrixEq(longAxis, unit);
+    expectSameMatrix(longAxis, unit);
 }
 
 TEST(MatrixRotate, ZeroAxisLeavesTheMatrixUntouched)

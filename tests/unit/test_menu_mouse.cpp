@@ -12,11 +12,10 @@
 #include "Matrix.h"
 #include "Menu.h"
 #include "Shape.h"
+#include "UnitTestUtil.h"
 
 namespace {
 
-// Single-precision geometry of a few units.
-constexpr float kGeomTol = 1e-5f;
 constexpr int kPress = 300;
 constexpr int kLeftOfPress = 250;
 constexpr int kRightOfPress = 350;
@@ -52,31 +51,18 @@ Snapshot takeSnapshot()
     return snap;
 }
 
-void expectMatrixNear(const Matrix& actual, const Matrix& expected, const std::string& what)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual.mat[i], expected.mat[i], kGeomTol) << what << " element " << i;
-}
-
-void expectPointNear(Point actual, Point expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kGeomTol) << what << ".x";
-    EXPECT_NEAR(actual.y, expected.y, kGeomTol) << what << ".y";
-    EXPECT_NEAR(actual.z, expected.z, kGeomTol) << what << ".z";
-}
-
 void expectSnapshotNear(const Snapshot& actual, const Snapshot& expected)
 {
     for (int i = 0; i < 3; ++i) {
         const std::string shape = "shape " + std::to_string(i + 1);
-        expectMatrixNear(actual.mc[i], expected.mc[i], shape + " matrix");
+        expectMatrixNear(actual.mc[i], expected.mc[i], kGeomTol, shape + " matrix");
         EXPECT_NEAR(actual.s[i], expected.s[i], kGeomTol) << shape << " scale";
     }
-    expectPointNear(actual.eye, expected.eye, "eye");
-    expectPointNear(actual.ref, expected.ref, "ref");
+    expectXyzNear(actual.eye, expected.eye, kGeomTol, "eye");
+    expectXyzNear(actual.ref, expected.ref, kGeomTol, "ref");
     EXPECT_NEAR(actual.nearDist, expected.nearDist, kGeomTol);
     EXPECT_NEAR(actual.farDist, expected.farDist, kGeomTol);
-    expectMatrixNear(actual.lightMC, expected.lightMC, "light matrix");
+    expectMatrixNear(actual.lightMC, expected.lightMC, kGeomTol, "light matrix");
     EXPECT_NEAR(actual.intensity, expected.intensity, kGeomTol);
     EXPECT_EQ(actual.lightOn, expected.lightOn);
 }
@@ -113,8 +99,6 @@ void setOrientation(Matrix& m, const std::array<double, 9>& r)
         for (int col = 0; col < 3; ++col)
             m.mat[4 * row + col] = static_cast<float>(r[3 * row + col]);
 }
-
-Point origin(const Matrix& m) { return Point(m.mat[3], m.mat[7], m.mat[11]); }
 
 void setOrigin(Matrix& m, Point p)
 {
@@ -441,18 +425,18 @@ TEST_F(MenuMouseTest, ResetRestoresTheSceneAndKeepsTheDragFamily)
         Matrix expected;
         expected.loadIdentity();
         expected.mat[3] = startX[id - 1];
-        expectMatrixNear(shape->getMC(), expected, "matrix");
+        expectMatrixNear(shape->getMC(), expected, kGeomTol, "matrix");
         EXPECT_FLOAT_EQ(shape->s, 0.8f);
     }
     EXPECT_EQ(selectObj, myWorld.searchById(1)) << "the new cube is selected";
 
-    expectPointNear(myCamera.eye, Point(5.0f, 5.0f, 10.0f), "eye");
-    expectPointNear(myCamera.ref, Point(0.0f, 0.0f, 0.0f), "ref");
+    expectXyzNear(myCamera.eye, Point(5.0f, 5.0f, 10.0f), kGeomTol, "eye");
+    expectXyzNear(myCamera.ref, Point(0.0f, 0.0f, 0.0f), kGeomTol, "ref");
     EXPECT_FLOAT_EQ(myCamera.nearDist, 1.0f);
     EXPECT_FLOAT_EQ(myCamera.farDist, 25.0f);
     EXPECT_FLOAT_EQ(myCamera.aspect, 2.0f) << "the frustum keeps the window's shape";
 
-    expectPointNear(origin(myLight.getMC()), Point(2.0f, 2.0f, 2.0f), "light position");
+    expectXyzNear(originOf(myLight.getMC()), Point(2.0f, 2.0f, 2.0f), kGeomTol, "light position");
     EXPECT_FLOAT_EQ(myLight.intensity, 1.0f);
     EXPECT_FALSE(myLight.on);
 
@@ -492,7 +476,7 @@ TEST_F(MenuMouseTest, DragAfterResetActsOnTheNewCube)
     Matrix expected;
     expected.loadIdentity();
     setOrientation(expected, rotation(Axis::X, 0.5));
-    expectMatrixNear(myWorld.searchById(1)->getMC(), expected, "cube");
+    expectMatrixNear(myWorld.searchById(1)->getMC(), expected, kGeomTol, "cube");
 }
 
 // ---- Drags -------------------------------------------------------------------
@@ -567,15 +551,15 @@ TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
 
         {"WCS Rotate x (about y)", WCSTransMenu, 1,
          [](Snapshot& e, float d) {
-             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Y, 0.5 * d), origin(e.mc[kPyramid])));
+             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Y, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
         {"WCS Rotate y (about z)", WCSTransMenu, 2,
          [](Snapshot& e, float d) {
-             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Z, 0.5 * d), origin(e.mc[kPyramid])));
+             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Z, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
         {"WCS Rotate z (about x)", WCSTransMenu, 3,
          [](Snapshot& e, float d) {
-             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::X, 0.5 * d), origin(e.mc[kPyramid])));
+             setOrigin(e.mc[kPyramid], rotated(rotation(Axis::X, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
         {"WCS Translate x (along y)", WCSTransMenu, 4,
          [](Snapshot& e, float d) { e.mc[kPyramid].mat[7] += 0.02f * d; }},
@@ -601,17 +585,17 @@ TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
         {"light Rotate x (about y)", lightMenu, 1,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::Y, 0.5 * d));
-             setOrigin(e.lightMC, rotated(rotation(Axis::Y, 0.5 * d), origin(e.lightMC)));
+             setOrigin(e.lightMC, rotated(rotation(Axis::Y, 0.5 * d), originOf(e.lightMC)));
          }},
         {"light Rotate y (about z)", lightMenu, 2,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::Z, 0.5 * d));
-             setOrigin(e.lightMC, rotated(rotation(Axis::Z, 0.5 * d), origin(e.lightMC)));
+             setOrigin(e.lightMC, rotated(rotation(Axis::Z, 0.5 * d), originOf(e.lightMC)));
          }},
         {"light Rotate z (about x)", lightMenu, 3,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::X, 0.5 * d));
-             setOrigin(e.lightMC, rotated(rotation(Axis::X, 0.5 * d), origin(e.lightMC)));
+             setOrigin(e.lightMC, rotated(rotation(Axis::X, 0.5 * d), originOf(e.lightMC)));
          }},
         {"light Translate x (along y)", lightMenu, 4,
          [](Snapshot& e, float d) { e.lightMC.mat[7] += 0.1f * d; }},

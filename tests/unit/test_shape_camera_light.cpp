@@ -6,6 +6,7 @@
 #include "Light.h"
 #include "Matrix.h"
 #include "Shape.h"
+#include "UnitTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,51 +14,11 @@
 
 namespace {
 
-// Single-precision geometry.
-constexpr float kGeomTol = 1e-5f;
-
 // The smallest drawable shape: only its modelling state matters here.
 class Probe : public Shape {
 public:
     void draw() override {}
 };
-
-Point originOf(const Shape& s)
-{
-    const Matrix m = s.getMC();
-    return Point(m.mat[3], m.mat[7], m.mat[11]);
-}
-
-void expectPointNear(Point actual, Point expected, float tol)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-// The upper-left 3 x 3 part of mc as the rotation about z by degrees.
-void expectTurnedAboutZ(const Shape& s, double degrees)
-{
-    const float c = static_cast<float>(std::cos(degrees * kPi / 180.0));
-    const float n = static_cast<float>(std::sin(degrees * kPi / 180.0));
-    const float expected[9] = {c, -n, 0, n, c, 0, 0, 0, 1};
-    const Matrix m = s.getMC();
-    const int index[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(m.mat[index[i]], expected[i], kGeomTol) << "element " << index[i];
-}
-
-void expectMatrixNear(const Matrix& actual, const Matrix& expected, float tol)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual.mat[i], expected.mat[i], tol) << "element " << i;
-}
-
-float distance(Point a, Point b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // ---- Shape -------------------------------------------------------------------
 
@@ -113,10 +74,8 @@ TEST(ShapeTransform, TranslateAccumulatesAndKeepsOrientation)
     const Matrix turned = s.getMC();
     s.translate(1, 2, 3);
     s.translate(1, 2, 3);
-    expectPointNear(originOf(s), Point(2, 4, 6), 0.0f);
-    const Matrix m = s.getMC();
-    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15})
-        EXPECT_EQ(m.mat[i], turned.mat[i]) << "element " << i;
+    expectXyzNear(originOf(s), Point(2, 4, 6), 0.0f);
+    expectSameApartFromOrigin(s.getMC(), turned);
 }
 
 // A shape at (3, 0, 0) swung by 90 degrees about z in the three ways a shape turns.
@@ -149,8 +108,8 @@ TEST(ShapeTransform, RotationsFromThreeZeroZero)
         Probe s;
         s.translate(3, 0, 0);
         c.apply(s);
-        expectPointNear(originOf(s), c.origin, kGeomTol);
-        expectTurnedAboutZ(s, c.turn);
+        expectXyzNear(originOf(s), c.origin, kGeomTol);
+        expectOrientationRotZ(s.getMC(), c.turn, kGeomTol);
         EXPECT_EQ(s.getMC().mat[15], 1.0f);
     }
 }
@@ -163,16 +122,16 @@ TEST(ShapeTransform, EachTransformActsAfterTheOnesBefore)
     Probe rotateFirst;
     rotateFirst.rotate(0, 0, 1, a);
     rotateFirst.translate(3, 0, 0);
-    expectPointNear(originOf(rotateFirst), Point(3, 0, 0), kGeomTol);
-    expectTurnedAboutZ(rotateFirst, a);
+    expectXyzNear(originOf(rotateFirst), Point(3, 0, 0), kGeomTol);
+    expectOrientationRotZ(rotateFirst.getMC(), a, kGeomTol);
 
     Probe translateFirst;
     translateFirst.translate(3, 0, 0);
     translateFirst.rotate(0, 0, 1, a);
-    expectPointNear(originOf(translateFirst),
-                    Point(static_cast<float>(3 * std::cos(rad)), static_cast<float>(3 * std::sin(rad)), 0),
-                    kGeomTol);
-    expectTurnedAboutZ(translateFirst, a);
+    expectXyzNear(originOf(translateFirst),
+                  Point(static_cast<float>(3 * std::cos(rad)), static_cast<float>(3 * std::sin(rad)), 0),
+                  kGeomTol);
+    expectOrientationRotZ(translateFirst.getMC(), a, kGeomTol);
 }
 
 TEST(ShapeTransform, RotateOriginKeepsAnExistingOrientation)
@@ -185,7 +144,7 @@ TEST(ShapeTransform, RotateOriginKeepsAnExistingOrientation)
     const Matrix after = s.getMC();
     for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
         EXPECT_EQ(after.mat[i], before.mat[i]) << "element " << i;
-    expectPointNear(originOf(s), Point(0, 3, 0), kGeomTol);
+    expectXyzNear(originOf(s), Point(0, 3, 0), kGeomTol);
 }
 
 TEST(ShapeTransform, ZeroAxisLeavesTheMatrixUnchanged)
@@ -259,8 +218,8 @@ void expectViewNormTowardsRef(const Camera& cam)
 
 void expectDefaults(const Camera& cam)
 {
-    expectPointNear(cam.eye, Point(5, 5, 10), 0.0f);
-    expectPointNear(cam.ref, Point(0, 0, 0), 0.0f);
+    expectXyzNear(cam.eye, Point(5, 5, 10), 0.0f);
+    expectXyzNear(cam.ref, Point(0, 0, 0), 0.0f);
     EXPECT_EQ(cam.viewup.x, 0.0f);
     EXPECT_EQ(cam.viewup.y, 0.0f);
     EXPECT_EQ(cam.viewup.z, 1.0f);
@@ -302,8 +261,8 @@ TEST(CameraState, SetCopiesThePlacementAndRestoresTheFrustum)
     cam.farDist = 7.0f;
     cam.viewAngle = 60.0f;
     cam.set(Point(0, -4, 3), Point(0, 0, 3), Vector(0, 0, 1));
-    expectPointNear(cam.eye, Point(0, -4, 3), 0.0f);
-    expectPointNear(cam.ref, Point(0, 0, 3), 0.0f);
+    expectXyzNear(cam.eye, Point(0, -4, 3), 0.0f);
+    expectXyzNear(cam.ref, Point(0, 0, 3), 0.0f);
     EXPECT_EQ(cam.aspect, 1.0f);
     EXPECT_EQ(cam.nearDist, 1.0f);
     EXPECT_EQ(cam.farDist, 25.0f);
@@ -334,10 +293,10 @@ TEST(CameraMotion, RotateSwingsTheEyeAboutTheChosenAxisThroughRef)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Camera cam;
-        const float before = distance(cam.eye, cam.ref);
+        const double before = distance(cam.eye, cam.ref);
         cam.rotate(c.rx, c.ry, c.rz, c.angle);
-        expectPointNear(cam.eye, c.eye, kGeomTol * 10.0f);
-        expectPointNear(cam.ref, Point(0, 0, 0), 0.0f);
+        expectXyzNear(cam.eye, c.eye, kGeomTol * 10.0f);
+        expectXyzNear(cam.ref, Point(0, 0, 0), 0.0f);
         EXPECT_EQ(cam.viewup.x, 0.0f);
         EXPECT_EQ(cam.viewup.y, 0.0f);
         EXPECT_EQ(cam.viewup.z, 1.0f);
@@ -351,8 +310,8 @@ TEST(CameraMotion, RotateAboutARefAwayFromTheOrigin)
     Camera cam;
     cam.set(Point(2, 1, 1), Point(1, 1, 1), Vector(0, 0, 1));
     cam.rotate(0, 0, 1, 90);
-    expectPointNear(cam.eye, Point(1, 2, 1), kGeomTol);
-    expectPointNear(cam.ref, Point(1, 1, 1), 0.0f);
+    expectXyzNear(cam.eye, Point(1, 2, 1), kGeomTol);
+    expectXyzNear(cam.ref, Point(1, 1, 1), 0.0f);
     expectViewNormTowardsRef(cam);
 }
 
@@ -363,11 +322,11 @@ TEST(CameraMotion, TranslateMovesTheEyeOnly)
     EXPECT_EQ(cam.eye.x, 5.0f);
     EXPECT_FLOAT_EQ(cam.eye.y, 5.02f);
     EXPECT_EQ(cam.eye.z, 10.0f);
-    expectPointNear(cam.ref, Point(0, 0, 0), 0.0f);
+    expectXyzNear(cam.ref, Point(0, 0, 0), 0.0f);
     expectViewNormTowardsRef(cam);
 
     cam.translate(-5, -5.02f, -5);
-    expectPointNear(cam.eye, Point(0, 0, 5), kGeomTol);
+    expectXyzNear(cam.eye, Point(0, 0, 5), kGeomTol);
     EXPECT_NEAR(cam.viewNorm.z, -1.0f, kGeomTol);
 }
 
@@ -388,7 +347,7 @@ TEST(LightState, NewLightIsOffAtTwoTwoThree)
 {
     const Light light;
     EXPECT_FALSE(light.on);
-    expectPointNear(originOf(light), Point(2, 2, 3), 0.0f);
+    expectXyzNear(originOf(light), Point(2, 2, 3), 0.0f);
     EXPECT_EQ(light.intensity, 1.0f);
     EXPECT_EQ(light.reflectance, 0.5f);
     EXPECT_EQ(light.size, 0.2f);
@@ -428,16 +387,14 @@ TEST(LightState, ResetRestoresThePositionAndSwitchesButKeepsTheRotation)
 
         c.reset(light);
 
-        expectPointNear(originOf(light), Point(2, 2, 2), 0.0f);
+        expectXyzNear(originOf(light), Point(2, 2, 2), 0.0f);
         EXPECT_FALSE(light.on);
         EXPECT_EQ(light.intensity, 1.0f);
         EXPECT_EQ(light.reflectance, 0.5f);
         EXPECT_EQ(light.size, 0.2f);
         EXPECT_EQ(light.s, 2.0f);
         EXPECT_EQ(light.getId(), 7);
-        const Matrix m = light.getMC();
-        for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15})
-            EXPECT_EQ(m.mat[i], turned.mat[i]) << "element " << i;
+        expectSameApartFromOrigin(light.getMC(), turned);
     }
 }
 
@@ -470,7 +427,7 @@ TEST(LightState, SwingingAboutTheWorldAxisMovesThePosition)
 {
     Light light;
     light.rotate(0, 0, 0, 0, 1, 0, 90);
-    expectPointNear(originOf(light), Point(3, 2, -2), kGeomTol);
+    expectXyzNear(originOf(light), Point(3, 2, -2), kGeomTol);
 }
 
 }  // namespace

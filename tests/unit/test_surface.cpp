@@ -17,6 +17,7 @@
 #include "Matrix.h"
 #include "Menu.h"
 #include "RBM.h"
+#include "UnitTestUtil.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ D3 rotateY(D3 p, int row)
 
 double u(int col) { return static_cast<double>(col) / (kCols - 1); }
 
-void expectNear(D3 actual, D3 expected, double tol)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
+void expectNear(D3 actual, D3 expected, double tol) { expectXyzNear(actual, expected, tol); }
 
 void setControlPoints(Bezier& b, const std::vector<D3>& pts)
 {
@@ -166,8 +162,7 @@ TEST_F(SweepTest, ResetRestoresTheSweepButKeepsGridCurveAndPlacement)
     EXPECT_EQ(rbm->cols, kCols);
     EXPECT_EQ(rbm->rotationCurve, curve.get());
     EXPECT_EQ(gridOf(*rbm), grid);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(rbm->getMC().mat[i], placement.mat[i]) << "element " << i;
+    expectSameMatrix(rbm->getMC(), placement);
 }
 
 TEST_F(SweepTest, CylinderFromTwoControlPoints)
@@ -406,8 +401,7 @@ TEST_F(SurfaceMenuTest, ResetKeepsGridAndPlacement)
     mainMenu(1);
 
     EXPECT_EQ(gridOf(myRBM), grid);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(myRBM.getMC().mat[i], placement.mat[i]) << "element " << i;
+    expectSameMatrix(myRBM.getMC(), placement);
     EXPECT_EQ(myRBM.rows, kRows);
     EXPECT_EQ(myRBM.cols, kCols);
     EXPECT_EQ(myRBM.rotationCurve, &myBezier);
