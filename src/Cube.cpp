@@ -77,14 +77,14 @@ void Cube::draw()
 {
     beginModelDraw(true);
     for (int i = 0; i < 6; ++i)
-        if (cullMode != 1 || isFrontface(i, myCamera))
+        if (cullMode != CullMode::kOwnBackFace || isFrontface(i, myCamera))
             drawFace(i);
     endModelDraw();
 }
 
 void Cube::drawFace(int i)
 {
-    const float shade = (renderMode == 1) ? getFaceShade(i, myLight) : 1.0f;
+    const float shade = (renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, myLight) : 1.0f;
     const FaceData f{vertex,       face[i],       4,
                      faceColor[i], faceNormal[i], vertexColor,
                      vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),

@@ -100,7 +100,7 @@ void Pyramid::draw()
     // on for itself, and the depth test is left as found.
     beginModelDraw(false);
     for (int i = 0; i < 5; ++i)
-        if (cullMode != 1 || isFrontface(i, myCamera))
+        if (cullMode != CullMode::kOwnBackFace || isFrontface(i, myCamera))
             drawFace(i);
     endModelDraw();
 }
@@ -108,7 +108,7 @@ void Pyramid::draw()
 void Pyramid::drawFace(int i)
 {
     const bool side = i != 0;
-    const float shade = (renderMode == 1) ? getFaceShade(i, myLight) : 1.0f;
+    const float shade = (renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, myLight) : 1.0f;
     const FaceData f{vertex,
                      face[i],
                      cornerCount(i),

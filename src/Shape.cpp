@@ -161,31 +161,31 @@ void Shape::beginModelDraw(bool textureRow) const
     glScalef(s, s, s);
     glEnable(GL_NORMALIZE);
 
-    if (cullMode == 2 || cullMode == 4) {
+    if (cullMode == CullMode::kGLBackFace || cullMode == CullMode::kGLBackFaceDepth) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    if (cullMode == 3 || cullMode == 4)
+    if (cullMode == CullMode::kDepthTest || cullMode == CullMode::kGLBackFaceDepth)
         glEnable(GL_DEPTH_TEST);
 
     // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
-    if (renderMode == 5 && textureRow)
+    if (renderMode == RenderMode::kTexture && textureRow)
         glEnable(GL_TEXTURE_2D);
     else
         glDisable(GL_TEXTURE_2D);
 
     const bool lightOn = myLight.on;
     switch (renderMode) {
-    case 0:
+    case RenderMode::kWire:
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDisable(GL_LIGHTING);
         break;
-    case 2:
-    case 3:
+    case RenderMode::kGLFlat:
+    case RenderMode::kGLSmooth:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glShadeModel(renderMode == 2 ? GL_FLAT : GL_SMOOTH);
+        glShadeModel(renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH);
         if (lightOn) {
             // The faces' own materials, not the current colour that "GLSL Phong
             // shading" made the material with GL_COLOR_MATERIAL.
@@ -196,13 +196,13 @@ void Shape::beginModelDraw(bool textureRow) const
             glDisable(GL_LIGHTING);
         }
         break;
-    case 5:
+    case RenderMode::kTexture:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         if (textureRow)
             glEnable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
         break;
-    default:  // 1, 4 and any other value
+    default:  // own constant shading, fixed lighting and any other value
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_LIGHTING);
         break;
@@ -243,21 +243,21 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
 {
     const GLenum filled = f.triangle ? GL_TRIANGLES : GL_POLYGON;
     switch (renderMode) {
-    case 0:
+    case RenderMode::kWire:
         glColor3fv(f.lineColor);
         glBegin(GL_LINE_LOOP);
         for (int k = 0; k < f.n; ++k)
             glVertex3fv(f.vertex[f.corners[k]]);
         glEnd();
         break;
-    case 1:
+    case RenderMode::kOwnConstant:
         glColor3f(f.color[0] * shade, f.color[1] * shade, f.color[2] * shade);
         glBegin(filled);
         for (int k = 0; k < f.n; ++k)
             glVertex3fv(f.vertex[f.corners[k]]);
         glEnd();
         break;
-    case 2:
+    case RenderMode::kGLFlat:
         if (lightOn)
             setMaterial(f.color, 50.0f);
         else
@@ -268,7 +268,7 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
             glVertex3fv(f.vertex[f.corners[k]]);
         glEnd();
         break;
-    case 3:
+    case RenderMode::kGLSmooth:
         glBegin(filled);
         for (int k = 0; k < f.n; ++k) {
             const int c = f.corners[k];
@@ -281,7 +281,7 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
         }
         glEnd();
         break;
-    case 5:
+    case RenderMode::kTexture:
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, f.texture);
         glColor3f(1.0f, 1.0f, 1.0f);
@@ -294,7 +294,7 @@ void Shape::drawModelFace(const FaceData& f, bool lightOn, float shade)
         glEnd();
         glDisable(GL_TEXTURE_2D);
         break;
-    default:  // 4 ("GLSL Phong shading") and any other value: plain face colour
+    default:  // fixed lighting ("GLSL Phong shading") and any other value: plain face colour
         glColor3f(f.color[0], f.color[1], f.color[2]);
         glBegin(filled);
         for (int k = 0; k < f.n; ++k)

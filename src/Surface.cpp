@@ -22,24 +22,25 @@ namespace {
 // texture mode, as for the cube. Nothing is assumed from earlier frames.
 void setSurfaceState()
 {
-    if (cullMode == 3 || cullMode == 4 || renderMode == 5)
+    if (cullMode == CullMode::kDepthTest || cullMode == CullMode::kGLBackFaceDepth ||
+        renderMode == RenderMode::kTexture)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
-    if (renderMode != 5)
+    if (renderMode != RenderMode::kTexture)
         glDisable(GL_TEXTURE_2D);
 
-    if ((renderMode == 2 || renderMode == 3) && myLight.on) {
+    if ((renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth) && myLight.on) {
         constexpr GLfloat kAmbient[4] = {0.0f, 0.2f, 0.2f, 1.0f};
         constexpr GLfloat kDiffuse[4] = {0.0f, 1.0f, 1.0f, 1.0f};
         constexpr GLfloat kSpecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        glShadeModel(renderMode == 2 ? GL_FLAT : GL_SMOOTH);
+        glShadeModel(renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH);
         glDisable(GL_COLOR_MATERIAL);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, renderMode == 2 ? 50.0f : 20.0f);
-    } else if (renderMode == 4) {
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, renderMode == RenderMode::kGLFlat ? 50.0f : 20.0f);
+    } else if (renderMode == RenderMode::kFixedLighting) {
         glEnable(GL_COLOR_MATERIAL);
     } else {
         glDisable(GL_LIGHTING);
@@ -81,7 +82,7 @@ void Surface::drawSurface() const
         return;
 
     switch (renderMode) {
-    case 0:
+    case RenderMode::kWire:
         // No colour of its own: the caller's current colour shows.
         for (int c = 0; c < C - 1; ++c)
             for (int r = 0; r < R - 1; ++r) {
@@ -93,10 +94,10 @@ void Surface::drawSurface() const
                 glEnd();
             }
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case RenderMode::kOwnConstant:
+    case RenderMode::kGLFlat:
+    case RenderMode::kGLSmooth:
+    case RenderMode::kFixedLighting:
         glPolygonMode(GL_FRONT, GL_FILL);
         glPolygonMode(GL_BACK, GL_LINE);
         glColor3f(0.0f, 1.0f, 1.0f);
@@ -111,7 +112,7 @@ void Surface::drawSurface() const
             glEnd();
         }
         break;
-    case 5: {
+    case RenderMode::kTexture: {
         // s runs around the axis, t along the curve.
         float sCoord[kMaxRows];
         float tCoord[kMaxCols];
