@@ -54,40 +54,34 @@ Cube::Cube()
 
 Cube::~Cube() = default;
 
-bool Cube::isFrontface(int i, Camera& camera)
+bool Cube::isFrontface(int i, const Camera& camera) const
 {
     return facesEye(faceCentre(vertex, face[i], 4), faceNormal[i], camera);
 }
 
-float Cube::getFaceShade(int i, Light& light)
+float Cube::getFaceShade(int i, const Light& light) const
 {
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(faceCentre(vertex, face[i], 4), faceNormal[i], light);
 }
 
-float Cube::getVertexShade(int k, Light& light)
+float Cube::getVertexShade(int k, const Light& light) const
 {
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
 }
 
 void Cube::draw()
 {
-    beginModelDraw(true);
-    for (int i = 0; i < 6; ++i)
-        if (cullMode != CullMode::kOwnBackFace || isFrontface(i, myCamera))
-            drawFace(i);
-    endModelDraw();
+    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
+    // In texture mode the cube switches texturing and the depth test on for all its faces.
+    drawFaces(6, modes, Texturing::WholeModel);
 }
 
-void Cube::drawFace(int i)
+void Cube::drawFace(int i, const DrawModes& modes)
 {
-    const float shade = (renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, myLight) : 1.0f;
+    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
     const FaceData f{vertex,       face[i],       4,
                      faceColor[i], faceNormal[i], vertexColor,
                      vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
                      kTexCoord,    false};
-    drawModelFace(f, myLight.on, shade);
+    drawModelFace(f, modes.renderMode, modes.lightOn, shade);
 }

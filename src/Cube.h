@@ -3,12 +3,12 @@
 // explicit tables and drawn face by face under the global shading and
 // hidden-surface modes. Faces are listed counter-clockwise seen from outside.
 
-#include "Shape.h"
+#include "Polyhedron.h"
 
 class Camera;
 class Light;
 
-class Cube : public Shape {
+class Cube : public Polyhedron {
 public:
     float vertex[8][3];
     int face[6][4];
@@ -22,9 +22,9 @@ public:
     Cube();
     ~Cube() override;
     void draw() override;
-    void drawFace(int i);
+    void drawFace(int i, const DrawModes& modes) override;
 
-    bool isFrontface(int i, Camera& camera);
-    float getFaceShade(int i, Light& light);
-    float getVertexShade(int k, Light& light);
+    bool isFrontface(int i, const Camera& camera) const override;
+    float getFaceShade(int i, const Light& light) const;
+    float getVertexShade(int k, const Light& light) const;
 };

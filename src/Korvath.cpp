@@ -1,6 +1,7 @@
 #include "Korvath.h"
 
 #include "DataPath.h"
+#include "GLState.h"
 #include "InitShader.h"
 #include "Menu.h"
 #include "Sphere.h"

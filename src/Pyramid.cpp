@@ -75,40 +75,33 @@ Pyramid::Pyramid()
 
 Pyramid::~Pyramid() = default;
 
-bool Pyramid::isFrontface(int i, Camera& camera)
+bool Pyramid::isFrontface(int i, const Camera& camera) const
 {
     return facesEye(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], camera);
 }
 
-float Pyramid::getFaceShade(int i, Light& light)
+float Pyramid::getFaceShade(int i, const Light& light) const
 {
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], light);
 }
 
-float Pyramid::getVertexShade(int k, Light& light)
+float Pyramid::getVertexShade(int k, const Light& light) const
 {
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
 }
 
 void Pyramid::draw()
 {
+    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
     // Texture mode has no row of its own here: each face switches texturing
     // on for itself, and the depth test is left as found.
-    beginModelDraw(false);
-    for (int i = 0; i < 5; ++i)
-        if (cullMode != CullMode::kOwnBackFace || isFrontface(i, myCamera))
-            drawFace(i);
-    endModelDraw();
+    drawFaces(5, modes, Texturing::EachFace);
 }
 
-void Pyramid::drawFace(int i)
+void Pyramid::drawFace(int i, const DrawModes& modes)
 {
     const bool side = i != 0;
-    const float shade = (renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, myLight) : 1.0f;
+    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
     const FaceData f{vertex,
                      face[i],
                      cornerCount(i),
@@ -120,5 +113,5 @@ void Pyramid::drawFace(int i)
                      static_cast<unsigned int>(textureID[i]),
                      side ? kSideTexCoord : kBaseTexCoord,
                      side};
-    drawModelFace(f, myLight.on, shade);
+    drawModelFace(f, modes.renderMode, modes.lightOn, shade);
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "GLState.h"
 #include "Korvath.h"
 
 Surface::Surface() : rows(0), cols(0) { reset(); }
@@ -31,15 +32,10 @@ void setSurfaceState()
         glDisable(GL_TEXTURE_2D);
 
     if ((renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth) && myLight.on) {
-        constexpr GLfloat kAmbient[4] = {0.0f, 0.2f, 0.2f, 1.0f};
-        constexpr GLfloat kDiffuse[4] = {0.0f, 1.0f, 1.0f, 1.0f};
-        constexpr GLfloat kSpecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        constexpr float kCyan[3] = {0.0f, 1.0f, 1.0f};
         glShadeModel(renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH);
         glDisable(GL_COLOR_MATERIAL);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, renderMode == RenderMode::kGLFlat ? 50.0f : 20.0f);
+        setMaterialFromColor(kCyan, renderMode == RenderMode::kGLFlat ? 50.0f : 20.0f);
     } else if (renderMode == RenderMode::kFixedLighting) {
         glEnable(GL_COLOR_MATERIAL);
     } else {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Cube.h"
+#include "GLState.h"
 #include "House.h"
 #include "Korvath.h"
 #include "Light.h"
