@@ -54,16 +54,6 @@ Cube::Cube()
 
 Cube::~Cube() = default;
 
-bool Cube::isFrontface(int i, const Camera& camera) const
-{
-    return facesEye(faceCentre(vertex, face[i], 4), faceNormal[i], camera);
-}
-
-float Cube::getFaceShade(int i, const Light& light) const
-{
-    return diffuseShade(faceCentre(vertex, face[i], 4), faceNormal[i], light);
-}
-
 float Cube::getVertexShade(int k, const Light& light) const
 {
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
@@ -76,12 +66,11 @@ void Cube::draw()
     drawFaces(6, modes, Texturing::WholeModel);
 }
 
-void Cube::drawFace(int i, const DrawModes& modes)
+Polyhedron::FaceData Cube::faceData(int i) const
 {
-    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
-    const FaceData f{vertex,       face[i],       4,
-                     faceColor[i], faceNormal[i], vertexColor,
-                     vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
-                     kTexCoord,    false};
-    drawModelFace(f, modes.renderMode, modes.lightOn, shade);
+    // Four corners each, filled as one polygon, the whole image once per face.
+    return FaceData{vertex,       face[i],       4,
+                    faceColor[i], faceNormal[i], vertexColor,
+                    vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
+                    kTexCoord,    false};
 }

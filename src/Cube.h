@@ -5,7 +5,6 @@
 
 #include "Polyhedron.h"
 
-class Camera;
 class Light;
 
 class Cube : public Polyhedron {
@@ -22,9 +21,10 @@ public:
     Cube();
     ~Cube() override;
     void draw() override;
-    void drawFace(int i, const DrawModes& modes) override;
 
-    bool isFrontface(int i, const Camera& camera) const override;
-    float getFaceShade(int i, const Light& light) const;
+    // The own constant shading's factor for corner k: 1 while the light is off.
     float getVertexShade(int k, const Light& light) const;
+
+protected:
+    FaceData faceData(int i) const override;
 };

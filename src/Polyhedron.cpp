@@ -80,6 +80,25 @@ float Polyhedron::diffuseShade(Point p, const float* normal, const Light& light)
     return 0.1f;
 }
 
+bool Polyhedron::isFrontface(int i, const Camera& camera) const
+{
+    const FaceData f = faceData(i);
+    return facesEye(faceCentre(f.vertex, f.corners, f.n), f.normal, camera);
+}
+
+float Polyhedron::getFaceShade(int i, const Light& light) const
+{
+    const FaceData f = faceData(i);
+    return diffuseShade(faceCentre(f.vertex, f.corners, f.n), f.normal, light);
+}
+
+void Polyhedron::drawFace(int i, const DrawModes& modes) const
+{
+    // Only the program's own constant shading darkens the face colour by the light.
+    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
+    drawModelFace(faceData(i), modes.renderMode, modes.lightOn, shade);
+}
+
 void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) const
 {
     const bool wholeModel = texturing == Texturing::WholeModel;
@@ -157,19 +176,22 @@ void Polyhedron::endModelDraw()
 void Polyhedron::drawModelFace(const FaceData& f, int renderMode, bool lightOn, float shade)
 {
     const GLenum filled = f.triangle ? GL_TRIANGLES : GL_POLYGON;
+    // The corners in drawing order, positions only.
+    const auto sendCorners = [&f]() {
+        for (int k = 0; k < f.n; ++k)
+            glVertex3fv(f.vertex[f.corners[k]]);
+    };
     switch (renderMode) {
     case RenderMode::kWire:
         glColor3fv(f.lineColor);
         glBegin(GL_LINE_LOOP);
-        for (int k = 0; k < f.n; ++k)
-            glVertex3fv(f.vertex[f.corners[k]]);
+        sendCorners();
         glEnd();
         break;
     case RenderMode::kOwnConstant:
         glColor3f(f.color[0] * shade, f.color[1] * shade, f.color[2] * shade);
         glBegin(filled);
-        for (int k = 0; k < f.n; ++k)
-            glVertex3fv(f.vertex[f.corners[k]]);
+        sendCorners();
         glEnd();
         break;
     case RenderMode::kGLFlat:
@@ -179,8 +201,7 @@ void Polyhedron::drawModelFace(const FaceData& f, int renderMode, bool lightOn, 
             glColor3fv(f.color);
         glBegin(filled);
         glNormal3fv(f.normal);
-        for (int k = 0; k < f.n; ++k)
-            glVertex3fv(f.vertex[f.corners[k]]);
+        sendCorners();
         glEnd();
         break;
     case RenderMode::kGLSmooth:
@@ -212,8 +233,7 @@ void Polyhedron::drawModelFace(const FaceData& f, int renderMode, bool lightOn, 
     default:  // fixed lighting ("GLSL Phong shading") and any other value: plain face colour
         glColor3f(f.color[0], f.color[1], f.color[2]);
         glBegin(filled);
-        for (int k = 0; k < f.n; ++k)
-            glVertex3fv(f.vertex[f.corners[k]]);
+        sendCorners();
         glEnd();
         break;
     }

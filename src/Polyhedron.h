@@ -24,10 +24,12 @@ public:
 
     ~Polyhedron() override;
 
-    // True when face i faces the camera's eye (the own back-face test).
-    virtual bool isFrontface(int i, const Camera& camera) const = 0;
+    // The own back-face test: true when face i faces the camera's eye.
+    bool isFrontface(int i, const Camera& camera) const;
+    // The own constant shading's factor for face i: 1 while the light is off.
+    float getFaceShade(int i, const Light& light) const;
     // Face i under the given modes.
-    virtual void drawFace(int i, const DrawModes& modes) = 0;
+    void drawFace(int i, const DrawModes& modes) const;
 
 protected:
     // Who switches texturing on in texture mode: the model's draw, for all its
@@ -50,13 +52,16 @@ protected:
         bool triangle;               // filled as GL_TRIANGLES rather than GL_POLYGON
     };
 
+    // Face i as the model's tables give it.
+    virtual FaceData faceData(int i) const = 0;
+
     // Plain average of the face's corners, in model coordinates.
     static Point faceCentre(const float (*vertex)[3], const int* corners, int n);
     // The back-face test: the face with this centre and normal faces the eye.
     // A part of a composite is tested at its place in the world (pmc applied).
     bool facesEye(Point centre, const float* normal, const Camera& camera) const;
     // Diffuse shade factor at a model point with a model normal, `mc` only; 1
-    // while the light is off.
+    // while the light is off. Also the corners' factor (getVertexShade).
     float diffuseShade(Point p, const float* normal, const Light& light) const;
 
     // Draws faces 0 .. faceCount - 1 with the model's matrix and scale: sets

@@ -75,16 +75,6 @@ Pyramid::Pyramid()
 
 Pyramid::~Pyramid() = default;
 
-bool Pyramid::isFrontface(int i, const Camera& camera) const
-{
-    return facesEye(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], camera);
-}
-
-float Pyramid::getFaceShade(int i, const Light& light) const
-{
-    return diffuseShade(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], light);
-}
-
 float Pyramid::getVertexShade(int k, const Light& light) const
 {
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
@@ -98,20 +88,20 @@ void Pyramid::draw()
     drawFaces(5, modes, Texturing::EachFace);
 }
 
-void Pyramid::drawFace(int i, const DrawModes& modes)
+Polyhedron::FaceData Pyramid::faceData(int i) const
 {
+    // The sides are triangles of their first three corners, each with its own
+    // mapping of the image.
     const bool side = i != 0;
-    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
-    const FaceData f{vertex,
-                     face[i],
-                     cornerCount(i),
-                     faceColor[i],
-                     faceNormal[i],
-                     vertexColor,
-                     vertexNormal,
-                     lineColor,
-                     static_cast<unsigned int>(textureID[i]),
-                     side ? kSideTexCoord : kBaseTexCoord,
-                     side};
-    drawModelFace(f, modes.renderMode, modes.lightOn, shade);
+    return FaceData{vertex,
+                    face[i],
+                    cornerCount(i),
+                    faceColor[i],
+                    faceNormal[i],
+                    vertexColor,
+                    vertexNormal,
+                    lineColor,
+                    static_cast<unsigned int>(textureID[i]),
+                    side ? kSideTexCoord : kBaseTexCoord,
+                    side};
 }

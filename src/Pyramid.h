@@ -6,7 +6,6 @@
 
 #include "Polyhedron.h"
 
-class Camera;
 class Light;
 
 class Pyramid : public Polyhedron {
@@ -23,12 +22,13 @@ public:
     Pyramid();
     ~Pyramid() override;
     void draw() override;
-    void drawFace(int i, const DrawModes& modes) override;
 
-    bool isFrontface(int i, const Camera& camera) const override;
-    float getFaceShade(int i, const Light& light) const;
+    // The own constant shading's factor for corner k: 1 while the light is off.
     float getVertexShade(int k, const Light& light) const;
 
     // Number of corners of face i: 4 for the base, 3 for a side.
     static int cornerCount(int i) { return i == 0 ? 4 : 3; }
+
+protected:
+    FaceData faceData(int i) const override;
 };
