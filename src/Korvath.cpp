@@ -19,7 +19,7 @@ int renderMode = RenderMode::kWire;
 int isInMove = 0;
 int xbegin = 0;
 Shape* selectObj = nullptr;
-int displayOption = Scene::kWorld;
+int displayOption = DisplayOption::kWorld;
 
 // Constructed in this order before main runs; no constructor touches OpenGL.
 World myWorld;
@@ -109,23 +109,23 @@ void drawFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (displayOption) {
-    case Scene::kWorld:
+    case DisplayOption::kWorld:
         myCamera.setProjectionMatrix();
         drawWCSAxes();
         myWorld.draw();
         myLight.draw();
         break;
-    case Scene::kSolar:
+    case DisplayOption::kSolar:
         myCamera.setProjectionMatrix();
         mySolar.draw();
         break;
-    case Scene::kControlPoints:
+    case DisplayOption::kControlPoints:
         myBezier.displayCPts();
         break;
-    case Scene::kCurve:
+    case DisplayOption::kCurve:
         myBezier.display();
         break;
-    case Scene::kSurface:
+    case DisplayOption::kSurface:
         myCamera.setProjectionMatrix();
         drawWCSAxes();
         // Light 0 follows the scene's light here as in the world's scene.
@@ -167,7 +167,7 @@ void mouseActionFcn(int button, int state, int x, int y)
         isInMove = 0;
     }
 
-    if (state == GLUT_DOWN && displayOption == Scene::kControlPoints) {
+    if (state == GLUT_DOWN && displayOption == DisplayOption::kControlPoints) {
         // Pixels from the window centre, y up, as the 2-D view shows them; the centre is
         // taken in whole pixels, as the 2-D view takes its halves.
         const int centreX = winWidth / 2;

@@ -30,7 +30,7 @@ extern int isInMove;
 extern int xbegin;
 // The object MCS/WCS drags and the single-object animation act on; not owned.
 extern Shape* selectObj;
-// Scene in Modes.h: world, solar system, control points, Bezier curve, surface.
+// DisplayOption in Modes.h: world, solar system, control points, Bezier curve, surface.
 extern int displayOption;
 
 extern World myWorld;

@@ -114,7 +114,7 @@ void mainMenu(int v)
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         renderMode = RenderMode::kWire;
-        displayOption = Scene::kWorld;
+        displayOption = DisplayOption::kWorld;
         mySolar.reset();
         myBezier.reset();
         myRBM.reset();
@@ -135,7 +135,7 @@ void ObjSubMenu(int v)
 {
     switch (v) {
     case ObjectEntry::kRBM:
-        displayOption = Scene::kSurface;
+        displayOption = DisplayOption::kSurface;
         selectObj = &myRBM;
         break;
     case ObjectEntry::kCube:
@@ -143,7 +143,7 @@ void ObjSubMenu(int v)
     case ObjectEntry::kHouse:
         // The entry values are the ids the world gives its shapes.
         selectObj = myWorld.searchById(v);
-        displayOption = Scene::kWorld;
+        displayOption = DisplayOption::kWorld;
         break;
     default:
         break;
@@ -278,16 +278,16 @@ void animateMenu(int v)
 {
     switch (v) {
     case AnimateEntry::kSingleObject:
-        displayOption = Scene::kWorld;
+        displayOption = DisplayOption::kWorld;
         setIdleCallback(move);
         break;
     case AnimateEntry::kMultipleObjects:
-        displayOption = Scene::kWorld;
+        displayOption = DisplayOption::kWorld;
         setIdleCallback(solar);
         break;
     case AnimateEntry::kSolarSystem:
         myLight.on = false;
-        displayOption = Scene::kSolar;
+        displayOption = DisplayOption::kSolar;
         setIdleCallback(solar2);
         break;
     case AnimateEntry::kStop:
@@ -303,16 +303,16 @@ void curveSurfaceMenu(int v)
 {
     switch (v) {
     case CurveEntry::kControlPoints:
-        displayOption = Scene::kControlPoints;
+        displayOption = DisplayOption::kControlPoints;
         myBezier.displayCPts();
         break;
     case CurveEntry::kBezierCurve:
         myBezier.computeBezCurvePts();
-        displayOption = Scene::kCurve;
+        displayOption = DisplayOption::kCurve;
         break;
     case CurveEntry::kRotationSurface:
         myRBM.RotateCurve();
-        displayOption = Scene::kSurface;
+        displayOption = DisplayOption::kSurface;
         selectObj = &myRBM;
         break;
     default:

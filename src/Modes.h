@@ -27,13 +27,13 @@ constexpr int kTexture = 5;
 }  // namespace RenderMode
 
 // displayOption: the scene the display shows.
-namespace Scene {
+namespace DisplayOption {
 constexpr int kWorld = 0;
 constexpr int kSolar = 1;
 constexpr int kControlPoints = 2;
 constexpr int kCurve = 3;
 constexpr int kSurface = 4;
-}  // namespace Scene
+}  // namespace DisplayOption
 
 // csType: what a left-button drag acts on.
 namespace DragFamily {
