@@ -369,11 +369,13 @@ RgbImage shrinkImage(const RgbImage& image, int shrink)
             for (int c = 0; c < 3; ++c) {
                 int sum = 0;
                 for (int dy = 0; dy < shrink; ++dy)
-                    for (int dx = 0; dx < shrink; ++dx)
-                        sum += image.pixels[(static_cast<size_t>(y * shrink + dy) * image.width + x * shrink +
-                                             dx) *
-                                                3 +
-                                            c];
+                    for (int dx = 0; dx < shrink; ++dx) {
+                        const int row = y * shrink + dy;
+                        const int col = x * shrink + dx;
+                        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(image.width) +
+                                          static_cast<size_t>(col);
+                        sum += image.pixels[at * 3 + c];
+                    }
                 // Rounded to the nearest level.
                 out.pixels[(static_cast<size_t>(y) * out.width + x) * 3 + c] =
                     static_cast<std::uint8_t>((sum + area / 2) / area);
