@@ -1,9 +1,9 @@
 #pragma once
 // Every value of the global modes and of the menu entries, by name. The globals
 // (Korvath.h) stay plain ints holding these values, and each menu handler
-// receives the value of the entry chosen. Entry values are not always the mode
-// they set: "Texture" is entry 5 and mode 5, "GLSL Phong shading" entry 6 and
-// mode 4.
+// receives the value of the entry chosen. An entry's value is not always the
+// mode it sets: Shading entries 1 to 4 give render modes 0 to 3, "Texture" (5)
+// gives 5 and "GLSL Phong shading" (6) gives 4.
 
 // cullMode: which faces are drawn and which OpenGL hidden-surface switches are on.
 namespace CullMode {
