@@ -77,8 +77,8 @@ using Clock = std::chrono::steady_clock;
 // same menu commands a user would.
 void startFresh()
 {
-    mainMenu(1);
-    shadeMenu(1);
+    mainMenu(MainEntry::kReset);
+    shadeMenu(ShadeEntry::kNoShading);
 }
 
 void worldWire() { startFresh(); }
@@ -86,33 +86,33 @@ void worldWire() { startFresh(); }
 void worldConstantOwnCullLit()
 {
     startFresh();
-    cullMenu(2);
-    shadeMenu(2);
-    lightMenu(8);
+    cullMenu(CullEntry::kMyBackFace);
+    shadeMenu(ShadeEntry::kMyConstant);
+    lightMenu(DragStep::kLightOn);
 }
 
 void worldSmoothGlCullLit()
 {
     startFresh();
-    cullMenu(3);
-    shadeMenu(4);
-    lightMenu(8);
+    cullMenu(CullEntry::kGLBackFaceDepth);
+    shadeMenu(ShadeEntry::kGLSmooth);
+    lightMenu(DragStep::kLightOn);
 }
 
 void worldTexture()
 {
     startFresh();
-    cullMenu(3);
-    shadeMenu(5);
+    cullMenu(CullEntry::kGLBackFaceDepth);
+    shadeMenu(ShadeEntry::kTexture);
 }
 
 void solarTexture()
 {
     startFresh();
-    shadeMenu(5);
-    animateMenu(3);
+    shadeMenu(ShadeEntry::kTexture);
+    animateMenu(AnimateEntry::kSolarSystem);
     // The frame, not the animation, is measured.
-    animateMenu(4);
+    animateMenu(AnimateEntry::kStop);
 }
 
 void surfaceSmoothLit()
@@ -121,10 +121,10 @@ void surfaceSmoothLit()
     const float pts[5][2] = {{60, -200}, {180, -120}, {40, 0}, {150, 120}, {20, 200}};
     for (const auto& p : pts)
         myBezier.addCtrlPt(Point(p[0], p[1], 0.0f));
-    curveSurfaceMenu(3);
-    cullMenu(3);
-    shadeMenu(4);
-    lightMenu(8);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
+    cullMenu(CullEntry::kGLBackFaceDepth);
+    shadeMenu(ShadeEntry::kGLSmooth);
+    lightMenu(DragStep::kLightOn);
 }
 
 // What a frame took: wall-clock time, and the CPU time of the whole process, llvmpipe's

@@ -54,40 +54,23 @@ Cube::Cube()
 
 Cube::~Cube() = default;
 
-bool Cube::isFrontface(int i, Camera& camera)
+float Cube::getVertexShade(int k, const Light& light) const
 {
-    return facesEye(faceCentre(vertex, face[i], 4), faceNormal[i], camera);
-}
-
-float Cube::getFaceShade(int i, Light& light)
-{
-    if (!light.on)
-        return 1.0f;
-    return diffuseShade(faceCentre(vertex, face[i], 4), faceNormal[i], light);
-}
-
-float Cube::getVertexShade(int k, Light& light)
-{
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
 }
 
 void Cube::draw()
 {
-    beginModelDraw(true);
-    for (int i = 0; i < 6; ++i)
-        if (cullMode != 1 || isFrontface(i, myCamera))
-            drawFace(i);
-    endModelDraw();
+    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
+    // In texture mode the cube switches texturing and the depth test on for all its faces.
+    drawFaces(6, modes, Texturing::WholeModel);
 }
 
-void Cube::drawFace(int i)
+Polyhedron::FaceData Cube::faceData(int i) const
 {
-    const float shade = (renderMode == 1) ? getFaceShade(i, myLight) : 1.0f;
-    const FaceData f{vertex,       face[i],       4,
-                     faceColor[i], faceNormal[i], vertexColor,
-                     vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
-                     kTexCoord,    false};
-    drawModelFace(f, myLight.on, shade);
+    // Four corners each, filled as one polygon, the whole image once per face.
+    return FaceData{vertex,       face[i],       4,
+                    faceColor[i], faceNormal[i], vertexColor,
+                    vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
+                    kTexCoord,    false};
 }

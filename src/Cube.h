@@ -3,12 +3,11 @@
 // explicit tables and drawn face by face under the global shading and
 // hidden-surface modes. Faces are listed counter-clockwise seen from outside.
 
-#include "Shape.h"
+#include "Polyhedron.h"
 
-class Camera;
 class Light;
 
-class Cube : public Shape {
+class Cube : public Polyhedron {
 public:
     float vertex[8][3];
     int face[6][4];
@@ -22,9 +21,10 @@ public:
     Cube();
     ~Cube() override;
     void draw() override;
-    void drawFace(int i);
 
-    bool isFrontface(int i, Camera& camera);
-    float getFaceShade(int i, Light& light);
-    float getVertexShade(int k, Light& light);
+    // The own constant shading's factor for corner k: 1 while the light is off.
+    float getVertexShade(int k, const Light& light) const;
+
+protected:
+    FaceData faceData(int i) const override;
 };

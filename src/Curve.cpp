@@ -2,7 +2,7 @@
 
 #include <GL/glu.h>
 
-#include "Shape.h"
+#include "GLState.h"
 
 Curve::Curve() : nCurvePts(0) {}
 

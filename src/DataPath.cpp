@@ -40,7 +40,7 @@ std::string findDataFile(const std::string& relativeName, const std::string& ins
     if (readableRegularFile(relativeName))
         return relativeName;
     if (!installedDir.empty()) {
-        const std::string installed = (std::filesystem::path(installedDir) / relativeName).string();
+        std::string installed = (std::filesystem::path(installedDir) / relativeName).string();
         if (readableRegularFile(installed))
             return installed;
     }

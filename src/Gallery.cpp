@@ -31,13 +31,17 @@ struct Entry {
     const char* text;
 };
 constexpr Entry kShadingEntries[kGalleryShadingCount] = {
-    {1, "No shading"}, {2, "My constant shading"}, {3, "OpenGL flat shading"}, {4, "OpenGL smooth shading"},
-    {5, "Texture"},    {6, "GLSL Phong shading"},
+    {ShadeEntry::kNoShading, "No shading"},
+    {ShadeEntry::kMyConstant, "My constant shading"},
+    {ShadeEntry::kGLFlat, "OpenGL flat shading"},
+    {ShadeEntry::kGLSmooth, "OpenGL smooth shading"},
+    {ShadeEntry::kTexture, "Texture"},
+    {ShadeEntry::kGLSLPhong, "GLSL Phong shading"},
 };
 constexpr Entry kCullingEntries[kGalleryCullingCount] = {
-    {1, "No culling"},
-    {2, "My back-face"},
-    {3, "OpenGL back-face & depth buffer"},
+    {CullEntry::kNoCulling, "No culling"},
+    {CullEntry::kMyBackFace, "My back-face"},
+    {CullEntry::kGLBackFaceDepth, "OpenGL back-face & depth buffer"},
 };
 
 // Five control points, clicked bottom to top, that sweep into a vase: window
@@ -59,7 +63,7 @@ GalleryStep menuStep(void (*handler)(int), int value, const char* submenu, const
     return s;
 }
 
-GalleryStep resetStep() { return menuStep(mainMenu, 1, nullptr, "Reset"); }
+GalleryStep resetStep() { return menuStep(mainMenu, MainEntry::kReset, nullptr, "Reset"); }
 
 GalleryStep shadingStep(int shading)
 {
@@ -73,8 +77,8 @@ GalleryStep cullingStep(int culling)
 
 GalleryStep lightStep(bool on)
 {
-    return on ? menuStep(lightMenu, 8, "Lighting", "Turn on light")
-              : menuStep(lightMenu, 9, "Lighting", "Turn off light");
+    return on ? menuStep(lightMenu, DragStep::kLightOn, "Lighting", "Turn on light")
+              : menuStep(lightMenu, DragStep::kLightOff, "Lighting", "Turn off light");
 }
 
 GalleryStep curveStep(int value, const char* entry)
@@ -85,7 +89,7 @@ GalleryStep curveStep(int value, const char* entry)
 // Get control points, then the five clicks.
 void addControlPoints(std::vector<GalleryStep>& steps)
 {
-    steps.push_back(curveStep(1, "Get control points"));
+    steps.push_back(curveStep(CurveEntry::kControlPoints, "Get control points"));
     for (const Click& c : kControlPointClicks) {
         GalleryStep s;
         s.kind = GalleryStep::Kind::LeftClick;
@@ -272,8 +276,8 @@ std::vector<GalleryState> galleryStates()
         run.kind = GalleryStep::Kind::SolarSteps;
         run.count = kGallerySolarSteps;
         s.steps = {resetStep(), shadingStep(shading),
-                   menuStep(animateMenu, 3, "Animation", "Simple solar system"), run,
-                   menuStep(animateMenu, 4, "Animation", "Stop animation")};
+                   menuStep(animateMenu, AnimateEntry::kSolarSystem, "Animation", "Simple solar system"), run,
+                   menuStep(animateMenu, AnimateEntry::kStop, "Animation", "Stop animation")};
         states.push_back(s);
     }
 
@@ -287,7 +291,7 @@ std::vector<GalleryState> galleryStates()
             s.light = light ? 1 : 0;
             s.steps = {resetStep()};
             addControlPoints(s.steps);
-            s.steps.push_back(curveStep(3, "Bezier curve rotation surface"));
+            s.steps.push_back(curveStep(CurveEntry::kRotationSurface, "Bezier curve rotation surface"));
             s.steps.push_back(lightStep(light));
             s.steps.push_back(shadingStep(shading));
             states.push_back(s);
@@ -303,7 +307,7 @@ std::vector<GalleryState> galleryStates()
     GalleryState curve = points;
     curve.file = "curve.png";
     curve.scene = GalleryScene::Curve;
-    curve.steps.push_back(curveStep(2, "Bezier curve"));
+    curve.steps.push_back(curveStep(CurveEntry::kBezierCurve, "Bezier curve"));
     states.push_back(curve);
     return states;
 }
@@ -365,11 +369,13 @@ RgbImage shrinkImage(const RgbImage& image, int shrink)
             for (int c = 0; c < 3; ++c) {
                 int sum = 0;
                 for (int dy = 0; dy < shrink; ++dy)
-                    for (int dx = 0; dx < shrink; ++dx)
-                        sum += image.pixels[(static_cast<size_t>(y * shrink + dy) * image.width + x * shrink +
-                                             dx) *
-                                                3 +
-                                            c];
+                    for (int dx = 0; dx < shrink; ++dx) {
+                        const int row = y * shrink + dy;
+                        const int col = x * shrink + dx;
+                        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(image.width) +
+                                          static_cast<size_t>(col);
+                        sum += image.pixels[at * 3 + c];
+                    }
                 // Rounded to the nearest level.
                 out.pixels[(static_cast<size_t>(y) * out.width + x) * 3 + c] =
                     static_cast<std::uint8_t>((sum + area / 2) / area);

@@ -32,6 +32,21 @@ char* readShaderSource(const char* shaderFile)
     return buf;
 }
 
+namespace {
+// The compile log of a shader or the link log of a program, on standard error.
+// Shaders and programs read their logs through functions of the same shape.
+void printInfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog)
+{
+    GLint logSize = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &logSize);
+    char* log = new char[static_cast<std::size_t>(logSize > 0 ? logSize : 1)];
+    log[0] = '\0';
+    getLog(object, logSize, nullptr, log);
+    std::cerr << log << std::endl;
+    delete[] log;
+}
+}  // namespace
+
 GLuint InitShader(const char* vShaderFile, const char* fShaderFile)
 {
     struct Shader {
@@ -61,13 +76,7 @@ GLuint InitShader(const char* vShaderFile, const char* fShaderFile)
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (!compiled) {
             std::cerr << s.filename << " failed to compile:" << std::endl;
-            GLint logSize = 0;
-            glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logSize);
-            char* log = new char[static_cast<std::size_t>(logSize > 0 ? logSize : 1)];
-            log[0] = '\0';
-            glGetShaderInfoLog(shader, logSize, nullptr, log);
-            std::cerr << log << std::endl;
-            delete[] log;
+            printInfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
             delete[] s.source;
             std::exit(EXIT_FAILURE);
         }
@@ -82,13 +91,7 @@ GLuint InitShader(const char* vShaderFile, const char* fShaderFile)
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
         std::cerr << "Shader program failed to link" << std::endl;
-        GLint logSize = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logSize);
-        char* log = new char[static_cast<std::size_t>(logSize > 0 ? logSize : 1)];
-        log[0] = '\0';
-        glGetProgramInfoLog(program, logSize, nullptr, log);
-        std::cerr << log << std::endl;
-        delete[] log;
+        printInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
         std::exit(EXIT_FAILURE);
     }
 

@@ -1,6 +1,7 @@
 #include "Korvath.h"
 
 #include "DataPath.h"
+#include "GLState.h"
 #include "InitShader.h"
 #include "Menu.h"
 #include "Sphere.h"
@@ -11,14 +12,14 @@
 
 int winWidth = 800;
 int winHeight = 800;
-int csType = 1;
-int transType = 4;
-int cullMode = 0;
-int renderMode = 0;
+int csType = DragFamily::kMCS;
+int transType = DragStep::kScale;
+int cullMode = CullMode::kNone;
+int renderMode = RenderMode::kWire;
 int isInMove = 0;
 int xbegin = 0;
 Shape* selectObj = nullptr;
-int displayOption = 0;
+int displayOption = DisplayOption::kWorld;
 
 // Constructed in this order before main runs; no constructor touches OpenGL.
 World myWorld;
@@ -62,7 +63,7 @@ void init()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
-    selectObj = myWorld.searchById(1);
+    selectObj = myWorld.searchById(ObjectEntry::kCube);
     myWorld.setLight(&myLight);
 
     pix[0].makeCheckerboard();
@@ -108,27 +109,27 @@ void drawFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (displayOption) {
-    case 0:
+    case DisplayOption::kWorld:
         myCamera.setProjectionMatrix();
         drawWCSAxes();
         myWorld.draw();
         myLight.draw();
         break;
-    case 1:
+    case DisplayOption::kSolar:
         myCamera.setProjectionMatrix();
         mySolar.draw();
         break;
-    case 2:
+    case DisplayOption::kControlPoints:
         myBezier.displayCPts();
         break;
-    case 3:
+    case DisplayOption::kCurve:
         myBezier.display();
         break;
-    case 4:
+    case DisplayOption::kSurface:
         myCamera.setProjectionMatrix();
         drawWCSAxes();
         // Light 0 follows the scene's light here as in the world's scene.
-        if (myLight.on && (renderMode == 2 || renderMode == 3))
+        if (myLight.on && (renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth))
             myLight.feedLight0();
         // The surface's wire-frame and texture modes draw in this colour.
         glColor3f(0.0f, 1.0f, 1.0f);
@@ -166,7 +167,7 @@ void mouseActionFcn(int button, int state, int x, int y)
         isInMove = 0;
     }
 
-    if (state == GLUT_DOWN && displayOption == 2) {
+    if (state == GLUT_DOWN && displayOption == DisplayOption::kControlPoints) {
         // Pixels from the window centre, y up, as the 2-D view shows them; the centre is
         // taken in whole pixels, as the 2-D view takes its halves.
         const int centreX = winWidth / 2;
@@ -185,16 +186,16 @@ void mouseMotionFcn(int x, int /*y*/)
     if (isInMove == 0)
         return;
     switch (csType) {
-    case 1:
+    case DragFamily::kMCS:
         MCSTransform(x);
         break;
-    case 2:
+    case DragFamily::kWCS:
         WCSTransform(x);
         break;
-    case 3:
+    case DragFamily::kVCS:
         VCSTransform(x);
         break;
-    case 4:
+    case DragFamily::kLight:
         lightTransform(x);
         break;
     default:

@@ -7,6 +7,7 @@
 #include "Bezier.h"
 #include "Camera.h"
 #include "Light.h"
+#include "Modes.h"
 #include "RBM.h"
 #include "RGBpixmap.h"
 #include "Solar.h"
@@ -17,19 +18,19 @@ class Shape;
 // Window size in pixels; also the extent of the 2-D curve view.
 extern int winWidth;
 extern int winHeight;
-// Drag family (1 MCS, 2 WCS, 3 VCS/camera, 4 light) and the step within it.
+// Drag family (DragFamily in Modes.h) and the step within it (DragStep).
 extern int csType;
 extern int transType;
-// 0 none, 1 the program's own back-face test, 4 OpenGL culling + depth test.
+// CullMode in Modes.h: none, the program's own back-face test, OpenGL culling + depth test.
 extern int cullMode;
-// 0 wire-frame, 1 own constant shading, 2 OpenGL flat, 3 OpenGL smooth,
-// 4 fixed lighting ("GLSL Phong shading"), 5 texture.
+// RenderMode in Modes.h: wire-frame, own constant shading, OpenGL flat, OpenGL
+// smooth, fixed lighting ("GLSL Phong shading"), texture.
 extern int renderMode;
 extern int isInMove;
 extern int xbegin;
 // The object MCS/WCS drags and the single-object animation act on; not owned.
 extern Shape* selectObj;
-// 0 world, 1 solar system, 2 control points, 3 Bezier curve, 4 surface.
+// DisplayOption in Modes.h: world, solar system, control points, Bezier curve, surface.
 extern int displayOption;
 
 extern World myWorld;

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "GLState.h"
+
 Light::Light() : intensity(1.0f), reflectance(0.5f), on(false), size(0.2f)
 {
     mc.mat[3] = 2.0f;

@@ -15,75 +15,79 @@ float moonRotationAngle = 0.0f;
 float earthOrbitAngle = 0.0f;
 float moonOrbitAngle = 0.0f;
 
+namespace {
+// The three turns and the three moves, as the MCS, WCS, VCS and Lighting menus
+// list them: the letter on each entry is not the axis it acts on.
+void addTurnEntries()
+{
+    glutAddMenuEntry("Rotate x", DragStep::kTurnY);
+    glutAddMenuEntry("Rotate y", DragStep::kTurnZ);
+    glutAddMenuEntry("Rotate z", DragStep::kTurnX);
+}
+
+void addMoveEntries()
+{
+    glutAddMenuEntry("Translate x", DragStep::kMoveY);
+    glutAddMenuEntry("Translate y", DragStep::kMoveZ);
+    glutAddMenuEntry("Translate z", DragStep::kMoveX);
+}
+}  // namespace
+
 void menu()
 {
     const int objMenu = glutCreateMenu(ObjSubMenu);
-    glutAddMenuEntry("Cube", 1);
-    glutAddMenuEntry("Pyramid", 2);
-    glutAddMenuEntry("House", 3);
-    glutAddMenuEntry("RBM", 4);
+    glutAddMenuEntry("Cube", ObjectEntry::kCube);
+    glutAddMenuEntry("Pyramid", ObjectEntry::kPyramid);
+    glutAddMenuEntry("House", ObjectEntry::kHouse);
+    glutAddMenuEntry("RBM", ObjectEntry::kRBM);
 
     const int mcsMenu = glutCreateMenu(MCSTransMenu);
-    glutAddMenuEntry("Rotate x", 1);
-    glutAddMenuEntry("Rotate y", 2);
-    glutAddMenuEntry("Rotate z", 3);
-    glutAddMenuEntry("Scale", 4);
+    addTurnEntries();
+    glutAddMenuEntry("Scale", DragStep::kScale);
 
     const int wcsMenu = glutCreateMenu(WCSTransMenu);
-    glutAddMenuEntry("Rotate x", 1);
-    glutAddMenuEntry("Rotate y", 2);
-    glutAddMenuEntry("Rotate z", 3);
-    glutAddMenuEntry("Translate x", 4);
-    glutAddMenuEntry("Translate y", 5);
-    glutAddMenuEntry("Translate z", 6);
+    addTurnEntries();
+    addMoveEntries();
 
     const int vcsMenu = glutCreateMenu(VCSTransMenu);
-    glutAddMenuEntry("Rotate x", 1);
-    glutAddMenuEntry("Rotate y", 2);
-    glutAddMenuEntry("Rotate z", 3);
-    glutAddMenuEntry("Translate x", 4);
-    glutAddMenuEntry("Translate y", 5);
-    glutAddMenuEntry("Translate z", 6);
-    glutAddMenuEntry("Clipping Near", 7);
-    glutAddMenuEntry("Clipping Far", 8);
+    addTurnEntries();
+    addMoveEntries();
+    glutAddMenuEntry("Clipping Near", DragStep::kNearClip);
+    glutAddMenuEntry("Clipping Far", DragStep::kFarClip);
 
     const int cullSub = glutCreateMenu(cullMenu);
-    glutAddMenuEntry("No culling", 1);
-    glutAddMenuEntry("My back-face", 2);
-    glutAddMenuEntry("OpenGL back-face & depth buffer", 3);
+    glutAddMenuEntry("No culling", CullEntry::kNoCulling);
+    glutAddMenuEntry("My back-face", CullEntry::kMyBackFace);
+    glutAddMenuEntry("OpenGL back-face & depth buffer", CullEntry::kGLBackFaceDepth);
 
     const int lightSub = glutCreateMenu(lightMenu);
-    glutAddMenuEntry("Turn on light", 8);
-    glutAddMenuEntry("Turn off light", 9);
-    glutAddMenuEntry("Change intensity", 7);
-    glutAddMenuEntry("Rotate x", 1);
-    glutAddMenuEntry("Rotate y", 2);
-    glutAddMenuEntry("Rotate z", 3);
-    glutAddMenuEntry("Translate x", 4);
-    glutAddMenuEntry("Translate y", 5);
-    glutAddMenuEntry("Translate z", 6);
+    glutAddMenuEntry("Turn on light", DragStep::kLightOn);
+    glutAddMenuEntry("Turn off light", DragStep::kLightOff);
+    glutAddMenuEntry("Change intensity", DragStep::kIntensity);
+    addTurnEntries();
+    addMoveEntries();
 
     const int shadeSub = glutCreateMenu(shadeMenu);
-    glutAddMenuEntry("No shading", 1);
-    glutAddMenuEntry("My constant shading", 2);
-    glutAddMenuEntry("OpenGL flat shading", 3);
-    glutAddMenuEntry("OpenGL smooth shading", 4);
-    glutAddMenuEntry("Texture", 5);
-    glutAddMenuEntry("GLSL Phong shading", 6);
+    glutAddMenuEntry("No shading", ShadeEntry::kNoShading);
+    glutAddMenuEntry("My constant shading", ShadeEntry::kMyConstant);
+    glutAddMenuEntry("OpenGL flat shading", ShadeEntry::kGLFlat);
+    glutAddMenuEntry("OpenGL smooth shading", ShadeEntry::kGLSmooth);
+    glutAddMenuEntry("Texture", ShadeEntry::kTexture);
+    glutAddMenuEntry("GLSL Phong shading", ShadeEntry::kGLSLPhong);
 
     const int animSub = glutCreateMenu(animateMenu);
-    glutAddMenuEntry("Single object", 1);
-    glutAddMenuEntry("Multiple objects", 2);
-    glutAddMenuEntry("Simple solar system", 3);
-    glutAddMenuEntry("Stop animation", 4);
+    glutAddMenuEntry("Single object", AnimateEntry::kSingleObject);
+    glutAddMenuEntry("Multiple objects", AnimateEntry::kMultipleObjects);
+    glutAddMenuEntry("Simple solar system", AnimateEntry::kSolarSystem);
+    glutAddMenuEntry("Stop animation", AnimateEntry::kStop);
 
     const int curveSub = glutCreateMenu(curveSurfaceMenu);
-    glutAddMenuEntry("Get control points", 1);
-    glutAddMenuEntry("Bezier curve", 2);
-    glutAddMenuEntry("Bezier curve rotation surface", 3);
+    glutAddMenuEntry("Get control points", CurveEntry::kControlPoints);
+    glutAddMenuEntry("Bezier curve", CurveEntry::kBezierCurve);
+    glutAddMenuEntry("Bezier curve rotation surface", CurveEntry::kRotationSurface);
 
     glutCreateMenu(mainMenu);
-    glutAddMenuEntry("Reset", 1);
+    glutAddMenuEntry("Reset", MainEntry::kReset);
     glutAddSubMenu("Select Object", objMenu);
     glutAddSubMenu("MCS Transformations", mcsMenu);
     glutAddSubMenu("WCS Transformations", wcsMenu);
@@ -93,24 +97,24 @@ void menu()
     glutAddSubMenu("Shading", shadeSub);
     glutAddSubMenu("Animation", animSub);
     glutAddSubMenu("Curve & Surface", curveSub);
-    glutAddMenuEntry("Quit", 2);
+    glutAddMenuEntry("Quit", MainEntry::kQuit);
 }
 
 void mainMenu(int v)
 {
-    if (v == 1) {
+    if (v == MainEntry::kReset) {
         myWorld.reset();
         myCamera.reset();
         // A window the user has resized keeps an undistorted view.
         myCamera.aspect = static_cast<float>(winWidth) / static_cast<float>(winHeight);
         // The old shapes are gone, so the selection is looked up again.
-        selectObj = myWorld.searchById(1);
+        selectObj = myWorld.searchById(ObjectEntry::kCube);
         myLight.Reset();
-        cullMode = 0;
+        cullMode = CullMode::kNone;
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
-        renderMode = 0;
-        displayOption = 0;
+        renderMode = RenderMode::kWire;
+        displayOption = DisplayOption::kWorld;
         mySolar.reset();
         myBezier.reset();
         myRBM.reset();
@@ -121,7 +125,7 @@ void mainMenu(int v)
         moonRotationAngle = 0.0f;
         earthOrbitAngle = 0.0f;
         moonOrbitAngle = 0.0f;
-    } else if (v == 2) {
+    } else if (v == MainEntry::kQuit) {
         std::exit(0);
     }
     postRedisplay();
@@ -129,33 +133,41 @@ void mainMenu(int v)
 
 void ObjSubMenu(int v)
 {
-    if (v == 4) {
-        displayOption = 4;
+    switch (v) {
+    case ObjectEntry::kRBM:
+        displayOption = DisplayOption::kSurface;
         selectObj = &myRBM;
-    } else if (v >= 1 && v <= 3) {
+        break;
+    case ObjectEntry::kCube:
+    case ObjectEntry::kPyramid:
+    case ObjectEntry::kHouse:
+        // The entry values are the ids the world gives its shapes.
         selectObj = myWorld.searchById(v);
-        displayOption = 0;
+        displayOption = DisplayOption::kWorld;
+        break;
+    default:
+        break;
     }
     postRedisplay();
 }
 
 void MCSTransMenu(int v)
 {
-    csType = 1;
+    csType = DragFamily::kMCS;
     transType = v;
     postRedisplay();
 }
 
 void WCSTransMenu(int v)
 {
-    csType = 2;
+    csType = DragFamily::kWCS;
     transType = v;
     postRedisplay();
 }
 
 void VCSTransMenu(int v)
 {
-    csType = 3;
+    csType = DragFamily::kVCS;
     transType = v;
     postRedisplay();
 }
@@ -163,14 +175,14 @@ void VCSTransMenu(int v)
 void cullMenu(int v)
 {
     switch (v) {
-    case 1:
-    case 2:
-        cullMode = (v == 1) ? 0 : 1;
+    case CullEntry::kNoCulling:
+    case CullEntry::kMyBackFace:
+        cullMode = (v == CullEntry::kNoCulling) ? CullMode::kNone : CullMode::kOwnBackFace;
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         break;
-    case 3:
-        cullMode = 4;
+    case CullEntry::kGLBackFaceDepth:
+        cullMode = CullMode::kGLBackFaceDepth;
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
@@ -183,11 +195,11 @@ void cullMenu(int v)
 
 void lightMenu(int v)
 {
-    csType = 4;
+    csType = DragFamily::kLight;
     transType = v;
-    if (v == 8)
+    if (v == DragStep::kLightOn)
         myLight.on = true;
-    else if (v == 9)
+    else if (v == DragStep::kLightOff)
         myLight.on = false;
     postRedisplay();
 }
@@ -232,27 +244,27 @@ void setUpFixedLighting()
 void shadeMenu(int v)
 {
     switch (v) {
-    case 1:
-    case 2:
-        renderMode = v - 1;
+    case ShadeEntry::kNoShading:
+    case ShadeEntry::kMyConstant:
+        renderMode = (v == ShadeEntry::kNoShading) ? RenderMode::kWire : RenderMode::kOwnConstant;
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
         glDisable(GL_TEXTURE_2D);
         break;
-    case 3:
-    case 4:
-        renderMode = v - 1;
+    case ShadeEntry::kGLFlat:
+    case ShadeEntry::kGLSmooth:
+        renderMode = (v == ShadeEntry::kGLFlat) ? RenderMode::kGLFlat : RenderMode::kGLSmooth;
         glDisable(GL_TEXTURE_2D);
         break;
-    case 5:
-        renderMode = 5;
+    case ShadeEntry::kTexture:
+        renderMode = RenderMode::kTexture;
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
         break;
-    case 6:
-        renderMode = 4;
+    case ShadeEntry::kGLSLPhong:
+        renderMode = RenderMode::kFixedLighting;
         glDisable(GL_TEXTURE_2D);
         setUpFixedLighting();
         break;
@@ -265,20 +277,20 @@ void shadeMenu(int v)
 void animateMenu(int v)
 {
     switch (v) {
-    case 1:
-        displayOption = 0;
+    case AnimateEntry::kSingleObject:
+        displayOption = DisplayOption::kWorld;
         setIdleCallback(move);
         break;
-    case 2:
-        displayOption = 0;
+    case AnimateEntry::kMultipleObjects:
+        displayOption = DisplayOption::kWorld;
         setIdleCallback(solar);
         break;
-    case 3:
+    case AnimateEntry::kSolarSystem:
         myLight.on = false;
-        displayOption = 1;
+        displayOption = DisplayOption::kSolar;
         setIdleCallback(solar2);
         break;
-    case 4:
+    case AnimateEntry::kStop:
         setIdleCallback(nullptr);
         break;
     default:
@@ -290,17 +302,17 @@ void animateMenu(int v)
 void curveSurfaceMenu(int v)
 {
     switch (v) {
-    case 1:
-        displayOption = 2;
+    case CurveEntry::kControlPoints:
+        displayOption = DisplayOption::kControlPoints;
         myBezier.displayCPts();
         break;
-    case 2:
+    case CurveEntry::kBezierCurve:
         myBezier.computeBezCurvePts();
-        displayOption = 3;
+        displayOption = DisplayOption::kCurve;
         break;
-    case 3:
+    case CurveEntry::kRotationSurface:
         myRBM.RotateCurve();
-        displayOption = 4;
+        displayOption = DisplayOption::kSurface;
         selectObj = &myRBM;
         break;
     default:
@@ -311,33 +323,75 @@ void curveSurfaceMenu(int v)
 
 // ---- Drag steps ------------------------------------------------------------
 // Every motion event applies one step of fixed size; its sign is the side of
-// the press point the pointer is on. Values 1, 2, 3 act about y, z, x and 4,
-// 5, 6 along y, z, x in every family.
+// the press point the pointer is on. The turns act about y, z, x and the
+// moves along y, z, x in every family (DragStep in Modes.h).
 
 float dragDirection(int x) { return (xbegin - x > 0) ? 1.0f : -1.0f; }
+
+namespace {
+// What a turn or move step of any family does: turn by `angle` degrees about
+// the world direction `axis`, or move by `offset`. Steps of neither kind (scale,
+// clipping, intensity, the light switches) are left to the family.
+struct AxisStep {
+    bool turn = false;
+    bool move = false;
+    float axis[3] = {0.0f, 0.0f, 0.0f};
+    float angle = 0.0f;
+    float offset[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// d is the drag direction; a turn is 0.5 degrees, a move `moveSize`, each times d.
+AxisStep axisStep(int step, float d, float moveSize)
+{
+    AxisStep a;
+    int turnAxis = -1;
+    int moveAxis = -1;
+    switch (step) {
+    case DragStep::kTurnY:
+        turnAxis = 1;
+        break;
+    case DragStep::kTurnZ:
+        turnAxis = 2;
+        break;
+    case DragStep::kTurnX:
+        turnAxis = 0;
+        break;
+    case DragStep::kMoveY:
+        moveAxis = 1;
+        break;
+    case DragStep::kMoveZ:
+        moveAxis = 2;
+        break;
+    case DragStep::kMoveX:
+        moveAxis = 0;
+        break;
+    default:
+        break;
+    }
+    if (turnAxis >= 0) {
+        a.turn = true;
+        a.axis[turnAxis] = 1.0f;
+        a.angle = 0.5f * d;
+    } else if (moveAxis >= 0) {
+        a.move = true;
+        a.offset[moveAxis] = moveSize * d;
+    }
+    return a;
+}
+}  // namespace
 
 void MCSTransform(int x)
 {
     if (selectObj == nullptr)
         return;
     const float d = dragDirection(x);
-    const Matrix m = selectObj->getMC();
-    const float px = m.mat[3], py = m.mat[7], pz = m.mat[11];
-    switch (transType) {
-    case 1:
-        selectObj->rotate(px, py, pz, 0.0f, 1.0f, 0.0f, 0.5f * d);
-        break;
-    case 2:
-        selectObj->rotate(px, py, pz, 0.0f, 0.0f, 1.0f, 0.5f * d);
-        break;
-    case 3:
-        selectObj->rotate(px, py, pz, 1.0f, 0.0f, 0.0f, 0.5f * d);
-        break;
-    case 4:
+    // The turns go through the object's own origin; step 4 is the scale here, not a move.
+    const AxisStep a = axisStep(transType, d, 0.0f);
+    if (a.turn) {
+        const Matrix m = selectObj->getMC();
+        selectObj->rotate(m.mat[3], m.mat[7], m.mat[11], a.axis[0], a.axis[1], a.axis[2], a.angle);
+    } else if (transType == DragStep::kScale) {
         selectObj->scaleChange(static_cast<float>(0.02 * d));
-        break;
-    default:
-        break;
     }
 }
 
@@ -345,95 +399,39 @@ void WCSTransform(int x)
 {
     if (selectObj == nullptr)
         return;
-    const float d = dragDirection(x);
-    const float step = static_cast<float>(0.02 * d);
-    switch (transType) {
-    case 1:
-        selectObj->rotateOrigin(0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f * d);
-        break;
-    case 2:
-        selectObj->rotateOrigin(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f * d);
-        break;
-    case 3:
-        selectObj->rotateOrigin(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f * d);
-        break;
-    case 4:
-        selectObj->translate(0.0f, step, 0.0f);
-        break;
-    case 5:
-        selectObj->translate(0.0f, 0.0f, step);
-        break;
-    case 6:
-        selectObj->translate(step, 0.0f, 0.0f);
-        break;
-    default:
-        break;
-    }
+    const AxisStep a = axisStep(transType, dragDirection(x), 0.02f);
+    if (a.turn)
+        selectObj->rotateOrigin(0.0f, 0.0f, 0.0f, a.axis[0], a.axis[1], a.axis[2], a.angle);
+    else if (a.move)
+        selectObj->translate(a.offset[0], a.offset[1], a.offset[2]);
 }
 
 void VCSTransform(int x)
 {
     const float d = dragDirection(x);
-    const float step = static_cast<float>(0.02 * d);
-    switch (transType) {
-    case 1:
-        myCamera.rotate(0.0f, 1.0f, 0.0f, 0.5f * d);
-        break;
-    case 2:
-        myCamera.rotate(0.0f, 0.0f, 1.0f, 0.5f * d);
-        break;
-    case 3:
-        myCamera.rotate(1.0f, 0.0f, 0.0f, 0.5f * d);
-        break;
-    case 4:
-        myCamera.translate(0.0f, step, 0.0f);
-        break;
-    case 5:
-        myCamera.translate(0.0f, 0.0f, step);
-        break;
-    case 6:
-        myCamera.translate(step, 0.0f, 0.0f);
-        break;
-    case 7:
+    const AxisStep a = axisStep(transType, d, 0.02f);
+    if (a.turn)
+        myCamera.rotate(a.axis[0], a.axis[1], a.axis[2], a.angle);
+    else if (a.move)
+        myCamera.translate(a.offset[0], a.offset[1], a.offset[2]);
+    else if (transType == DragStep::kNearClip)
         myCamera.nearDist = static_cast<float>(static_cast<double>(myCamera.nearDist) + 0.1 * d);
-        break;
-    case 8:
+    else if (transType == DragStep::kFarClip)
         myCamera.farDist = static_cast<float>(static_cast<double>(myCamera.farDist) + 0.1 * d);
-        break;
-    default:
-        break;
-    }
 }
 
 void lightTransform(int x)
 {
     const float d = dragDirection(x);
-    const float step = static_cast<float>(0.1 * d);
-    switch (transType) {
-    case 1:
-        myLight.rotate(0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f * d);
-        break;
-    case 2:
-        myLight.rotate(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f * d);
-        break;
-    case 3:
-        myLight.rotate(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f * d);
-        break;
-    case 4:
-        myLight.translate(0.0f, step, 0.0f);
-        break;
-    case 5:
-        myLight.translate(0.0f, 0.0f, step);
-        break;
-    case 6:
-        myLight.translate(step, 0.0f, 0.0f);
-        break;
-    case 7:
+    const AxisStep a = axisStep(transType, d, 0.1f);
+    // Turns swing the light about the world axes through the origin.
+    if (a.turn)
+        myLight.rotate(0.0f, 0.0f, 0.0f, a.axis[0], a.axis[1], a.axis[2], a.angle);
+    else if (a.move)
+        myLight.translate(a.offset[0], a.offset[1], a.offset[2]);
+    else if (transType == DragStep::kIntensity)
         myLight.Increment(static_cast<float>(0.01 * d));
-        break;
-    default:  // 8, 9 ("Turn on/off light") have no drag effect
-        break;
-    }
+    // kLightOn and kLightOff have no drag effect.
     postRedisplay();
 }
 
@@ -493,9 +491,9 @@ void move()
         // Every step rebuilds the placement from scratch about the home position.
         selectObj->reset();
         selectObj->rotate(0.0f, 0.0f, 1.0f, singleRotationAngle);
-        if (selectObj->getId() == 2)
+        if (selectObj->getId() == ObjectEntry::kPyramid)
             selectObj->translate(-3.0f, 0.0f, 0.0f);
-        else if (selectObj->getId() == 3)
+        else if (selectObj->getId() == ObjectEntry::kHouse)
             selectObj->translate(3.0f, 0.0f, 0.0f);
     }
     postRedisplay();
@@ -509,9 +507,9 @@ void solar()
     moonRotationAngle = advanceAngle(moonRotationAngle, 1.0f);
     moonOrbitAngle = advanceAngle(moonOrbitAngle, 0.8f);
 
-    Shape* house = myWorld.searchById(3);
-    Shape* cube = myWorld.searchById(1);
-    Shape* pyramid = myWorld.searchById(2);
+    Shape* house = myWorld.searchById(ObjectEntry::kHouse);
+    Shape* cube = myWorld.searchById(ObjectEntry::kCube);
+    Shape* pyramid = myWorld.searchById(ObjectEntry::kPyramid);
     if (house != nullptr && cube != nullptr && pyramid != nullptr) {
         // The house is the sun, spinning at (3, 0, 0).
         house->reset();

@@ -75,50 +75,33 @@ Pyramid::Pyramid()
 
 Pyramid::~Pyramid() = default;
 
-bool Pyramid::isFrontface(int i, Camera& camera)
+float Pyramid::getVertexShade(int k, const Light& light) const
 {
-    return facesEye(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], camera);
-}
-
-float Pyramid::getFaceShade(int i, Light& light)
-{
-    if (!light.on)
-        return 1.0f;
-    return diffuseShade(faceCentre(vertex, face[i], cornerCount(i)), faceNormal[i], light);
-}
-
-float Pyramid::getVertexShade(int k, Light& light)
-{
-    if (!light.on)
-        return 1.0f;
     return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
 }
 
 void Pyramid::draw()
 {
+    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
     // Texture mode has no row of its own here: each face switches texturing
     // on for itself, and the depth test is left as found.
-    beginModelDraw(false);
-    for (int i = 0; i < 5; ++i)
-        if (cullMode != 1 || isFrontface(i, myCamera))
-            drawFace(i);
-    endModelDraw();
+    drawFaces(5, modes, Texturing::EachFace);
 }
 
-void Pyramid::drawFace(int i)
+Polyhedron::FaceData Pyramid::faceData(int i) const
 {
+    // The sides are triangles of their first three corners, each with its own
+    // mapping of the image.
     const bool side = i != 0;
-    const float shade = (renderMode == 1) ? getFaceShade(i, myLight) : 1.0f;
-    const FaceData f{vertex,
-                     face[i],
-                     cornerCount(i),
-                     faceColor[i],
-                     faceNormal[i],
-                     vertexColor,
-                     vertexNormal,
-                     lineColor,
-                     static_cast<unsigned int>(textureID[i]),
-                     side ? kSideTexCoord : kBaseTexCoord,
-                     side};
-    drawModelFace(f, myLight.on, shade);
+    return FaceData{vertex,
+                    face[i],
+                    cornerCount(i),
+                    faceColor[i],
+                    faceNormal[i],
+                    vertexColor,
+                    vertexNormal,
+                    lineColor,
+                    static_cast<unsigned int>(textureID[i]),
+                    side ? kSideTexCoord : kBaseTexCoord,
+                    side};
 }

@@ -4,12 +4,11 @@
 // listed with -1 as their unused fourth corner. The side normals and all
 // corner normals are computed by the constructor.
 
-#include "Shape.h"
+#include "Polyhedron.h"
 
-class Camera;
 class Light;
 
-class Pyramid : public Shape {
+class Pyramid : public Polyhedron {
 public:
     float vertex[5][3];
     int face[5][4];
@@ -23,12 +22,13 @@ public:
     Pyramid();
     ~Pyramid() override;
     void draw() override;
-    void drawFace(int i);
 
-    bool isFrontface(int i, Camera& camera);
-    float getFaceShade(int i, Light& light);
-    float getVertexShade(int k, Light& light);
+    // The own constant shading's factor for corner k: 1 while the light is off.
+    float getVertexShade(int k, const Light& light) const;
 
     // Number of corners of face i: 4 for the base, 3 for a side.
     static int cornerCount(int i) { return i == 0 ? 4 : 3; }
+
+protected:
+    FaceData faceData(int i) const override;
 };

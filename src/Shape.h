@@ -7,10 +7,6 @@
 // Angles are in degrees.
 
 #include "Matrix.h"
-#include "Point.h"
-
-class Camera;
-class Light;
 
 class Shape {
 public:
@@ -41,41 +37,4 @@ public:
     void getGLMatrix(float* out) const;
     // Multiplies OpenGL's current matrix on the right by `mc` (no scale, no parent).
     void ctmMultiply() const;
-
-protected:
-    // What the polyhedral models (cube, pyramid) need to draw one face.
-    struct FaceData {
-        const float (*vertex)[3];       // the model's corner table
-        const int* corners;             // indices into vertex, in drawing order
-        int n;                          // number of corners: 4, or 3 for a triangle
-        const float* color;             // face colour
-        const float* normal;            // face normal
-        const float (*vertexColor)[3];  // per-corner colours (smooth shading)
-        const float (*vertexNormal)[3];
-        const float* lineColor;      // outline colour
-        unsigned int texture;        // texture object of the face
-        const float (*texCoord)[2];  // one (s, t) per corner
-        bool triangle;               // filled as GL_TRIANGLES rather than GL_POLYGON
-    };
-
-    // Plain average of the face's corners, in model coordinates.
-    static Point faceCentre(const float (*vertex)[3], const int* corners, int n);
-    // The back-face test: the face with this centre and normal faces the eye.
-    // A part of a composite is tested at its place in the world (pmc applied).
-    bool facesEye(Point centre, const float* normal, const Camera& camera) const;
-    // Diffuse shade factor at a model point with a model normal; `mc` only.
-    float diffuseShade(Point p, const float* normal, const Light& light) const;
-    // Pushes the model's matrix and scale and sets the GL state that the
-    // hidden-surface and shading modes need. textureRow: the model enables
-    // texturing and the depth test itself in texture mode.
-    void beginModelDraw(bool textureRow) const;
-    // Switches off what beginModelDraw switched on and pops the matrix.
-    static void endModelDraw();
-    // One face under the current shading mode; shade is the factor of mode 1.
-    static void drawModelFace(const FaceData& f, bool lightOn, float shade);
 };
-
-// The axes, the light marker and the 2-D views show their own colours: no
-// lighting, no texture and no depth test, whatever a shading or culling
-// command switched on for the shapes.
-void usePlainColors();

@@ -19,18 +19,18 @@ void Sphere::draw()
     glPushMatrix();
     ctmMultiply();
     switch (renderMode) {
-    case 0:
+    case RenderMode::kWire:
         glColor3f(color[0], color[1], color[2]);
         glutWireSphere(radius, slices, stacks);
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case RenderMode::kOwnConstant:
+    case RenderMode::kGLFlat:
+    case RenderMode::kGLSmooth:
+    case RenderMode::kFixedLighting:
         glColor3f(color[0], color[1], color[2]);
         glutSolidSphere(radius, slices, stacks);
         break;
-    case 5:
+    case RenderMode::kTexture:
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureID);
         glColor3f(1.0f, 1.0f, 1.0f);

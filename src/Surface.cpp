@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "GLState.h"
 #include "Korvath.h"
 
 Surface::Surface() : rows(0), cols(0) { reset(); }
@@ -20,26 +21,22 @@ namespace {
 // set-up of "GLSL Phong shading" in that mode, its colour standing in for the
 // material; otherwise not at all. The depth test follows the culling mode, and
 // texture mode, as for the cube. Nothing is assumed from earlier frames.
-void setSurfaceState()
+void setSurfaceState(int renderMode, int cullMode, bool lightOn)
 {
-    if (cullMode == 3 || cullMode == 4 || renderMode == 5)
+    if (cullMode == CullMode::kDepthTest || cullMode == CullMode::kGLBackFaceDepth ||
+        renderMode == RenderMode::kTexture)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
-    if (renderMode != 5)
+    if (renderMode != RenderMode::kTexture)
         glDisable(GL_TEXTURE_2D);
 
-    if ((renderMode == 2 || renderMode == 3) && myLight.on) {
-        constexpr GLfloat kAmbient[4] = {0.0f, 0.2f, 0.2f, 1.0f};
-        constexpr GLfloat kDiffuse[4] = {0.0f, 1.0f, 1.0f, 1.0f};
-        constexpr GLfloat kSpecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        glShadeModel(renderMode == 2 ? GL_FLAT : GL_SMOOTH);
+    if ((renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth) && lightOn) {
+        constexpr float kCyan[3] = {0.0f, 1.0f, 1.0f};
+        glShadeModel(renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH);
         glDisable(GL_COLOR_MATERIAL);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, renderMode == 2 ? 50.0f : 20.0f);
-    } else if (renderMode == 4) {
+        setMaterialFromColor(kCyan, renderMode == RenderMode::kGLFlat ? 50.0f : 20.0f);
+    } else if (renderMode == RenderMode::kFixedLighting) {
         glEnable(GL_COLOR_MATERIAL);
     } else {
         glDisable(GL_LIGHTING);
@@ -59,59 +56,74 @@ void endSurfaceState()
     glDisable(GL_NORMALIZE);
     glDisable(GL_DEPTH_TEST);
 }
+
+// A grid entry as the three floats that glVertex3fv and glNormal3fv take.
+struct Xyz {
+    float v[3];
+};
+Xyz xyz(const Point& p) { return {{p.x, p.y, p.z}}; }
+Xyz xyz(const Vector& n) { return {{n.x, n.y, n.z}}; }
 }  // namespace
 
 void Surface::draw()
 {
+    const int mode = renderMode;
     glPushMatrix();
     ctmMultiply();
     const float f = static_cast<float>(0.01 * s);
     glScalef(f, f, f);
-    setSurfaceState();
-    drawSurface();
+    setSurfaceState(mode, cullMode, myLight.on);
+    drawGrid(mode);
     endSurfaceState();
     glPopMatrix();
 }
 
-void Surface::drawSurface() const
+void Surface::drawSurface() const { drawGrid(renderMode); }
+
+void Surface::drawStrip(int c, const float* sCoord, const float* tCoord) const
+{
+    glBegin(GL_QUAD_STRIP);
+    for (int r = 0; r < rows; ++r)
+        for (int k = c; k <= c + 1; ++k) {
+            if (sCoord != nullptr)
+                glTexCoord2f(sCoord[r], tCoord[k]);
+            glNormal3fv(xyz(normal[r][k]).v);
+            glVertex3fv(xyz(vertex[r][k]).v);
+        }
+    glEnd();
+}
+
+void Surface::drawGrid(int mode) const
 {
     const int R = rows;
     const int C = cols;
     if (R < 2 || C < 2)
         return;
 
-    switch (renderMode) {
-    case 0:
+    switch (mode) {
+    case RenderMode::kWire:
         // No colour of its own: the caller's current colour shows.
         for (int c = 0; c < C - 1; ++c)
             for (int r = 0; r < R - 1; ++r) {
                 glBegin(GL_LINE_LOOP);
-                glVertex3f(vertex[r][c].x, vertex[r][c].y, vertex[r][c].z);
-                glVertex3f(vertex[r + 1][c].x, vertex[r + 1][c].y, vertex[r + 1][c].z);
-                glVertex3f(vertex[r + 1][c + 1].x, vertex[r + 1][c + 1].y, vertex[r + 1][c + 1].z);
-                glVertex3f(vertex[r][c + 1].x, vertex[r][c + 1].y, vertex[r][c + 1].z);
+                glVertex3fv(xyz(vertex[r][c]).v);
+                glVertex3fv(xyz(vertex[r + 1][c]).v);
+                glVertex3fv(xyz(vertex[r + 1][c + 1]).v);
+                glVertex3fv(xyz(vertex[r][c + 1]).v);
                 glEnd();
             }
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case RenderMode::kOwnConstant:
+    case RenderMode::kGLFlat:
+    case RenderMode::kGLSmooth:
+    case RenderMode::kFixedLighting:
         glPolygonMode(GL_FRONT, GL_FILL);
         glPolygonMode(GL_BACK, GL_LINE);
         glColor3f(0.0f, 1.0f, 1.0f);
-        for (int c = 0; c < C - 1; ++c) {
-            glBegin(GL_QUAD_STRIP);
-            for (int r = 0; r < R; ++r) {
-                glNormal3f(normal[r][c].x, normal[r][c].y, normal[r][c].z);
-                glVertex3f(vertex[r][c].x, vertex[r][c].y, vertex[r][c].z);
-                glNormal3f(normal[r][c + 1].x, normal[r][c + 1].y, normal[r][c + 1].z);
-                glVertex3f(vertex[r][c + 1].x, vertex[r][c + 1].y, vertex[r][c + 1].z);
-            }
-            glEnd();
-        }
+        for (int c = 0; c < C - 1; ++c)
+            drawStrip(c, nullptr, nullptr);
         break;
-    case 5: {
+    case RenderMode::kTexture: {
         // s runs around the axis, t along the curve.
         float sCoord[kMaxRows];
         float tCoord[kMaxCols];
@@ -123,18 +135,8 @@ void Surface::drawSurface() const
         glEnable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT, GL_FILL);
         glPolygonMode(GL_BACK, GL_LINE);
-        for (int c = 0; c < C - 1; ++c) {
-            glBegin(GL_QUAD_STRIP);
-            for (int r = 0; r < R; ++r) {
-                glTexCoord2f(sCoord[r], tCoord[c]);
-                glNormal3f(normal[r][c].x, normal[r][c].y, normal[r][c].z);
-                glVertex3f(vertex[r][c].x, vertex[r][c].y, vertex[r][c].z);
-                glTexCoord2f(sCoord[r], tCoord[c + 1]);
-                glNormal3f(normal[r][c + 1].x, normal[r][c + 1].y, normal[r][c + 1].z);
-                glVertex3f(vertex[r][c + 1].x, vertex[r][c + 1].y, vertex[r][c + 1].z);
-            }
-            glEnd();
-        }
+        for (int c = 0; c < C - 1; ++c)
+            drawStrip(c, sCoord, tCoord);
         glDisable(GL_TEXTURE_2D);
         break;
     }

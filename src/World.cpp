@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Cube.h"
+#include "GLState.h"
 #include "House.h"
 #include "Korvath.h"
 #include "Light.h"
@@ -28,16 +29,16 @@ void World::populate()
 {
     // Each shape is numbered, then placed, then appended.
     Shape* cube = new Cube;
-    cube->setId(1);
+    cube->setId(ObjectEntry::kCube);
     objlist.push_back(cube);
 
     Shape* pyramid = new Pyramid;
-    pyramid->setId(2);
+    pyramid->setId(ObjectEntry::kPyramid);
     pyramid->translate(-3.0f, 0.0f, 0.0f);
     objlist.push_back(pyramid);
 
     Shape* house = new House;
-    house->setId(3);
+    house->setId(ObjectEntry::kHouse);
     house->translate(3.0f, 0.0f, 0.0f);
     objlist.push_back(house);
 }
@@ -79,7 +80,7 @@ void World::draw()
 
     // OpenGL light 0 follows the scene's light in the OpenGL shading modes.
     // The view is loaded at this point, so the position stays fixed in the world.
-    if (myLight.on && (renderMode == 2 || renderMode == 3)) {
+    if (myLight.on && (renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth)) {
         const Matrix m = myLight.getMC();
         const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
         if (frameCount % 60 == 0)

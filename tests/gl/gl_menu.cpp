@@ -79,7 +79,7 @@ protected:
     {
         reshape(kWidth, kHeight);
         myLight.reset();
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         isInMove = 0;
         for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_TEXTURE_2D,
                            GL_CULL_FACE, GL_DEPTH_TEST})
@@ -104,7 +104,7 @@ TEST_F(GlMenuTest, PhongEntrySetsFixedFunctionLighting)
     glEnable(GL_TEXTURE_2D);
     glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
 
-    shadeMenu(6);
+    shadeMenu(ShadeEntry::kGLSLPhong);
 
     EXPECT_TRUE(enabled(GL_LIGHTING));
     EXPECT_TRUE(enabled(GL_NORMALIZE));
@@ -171,7 +171,7 @@ TEST_F(GlMenuTest, PhongLightPositionIsTakenThroughTheCurrentModelView)
         glLoadIdentity();
         c.modelView();
 
-        shadeMenu(6);
+        shadeMenu(ShadeEntry::kGLSLPhong);
 
         GLfloat v[4] = {};
         glGetLightfv(GL_LIGHT0, GL_POSITION, v);
@@ -236,8 +236,8 @@ TEST_F(GlMenuTest, ShadingEntriesAfterPhong)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startFromKnownState();
-        ASSERT_EQ(cullMode, 0);
-        shadeMenu(6);
+        ASSERT_EQ(cullMode, CullMode::kNone);
+        shadeMenu(ShadeEntry::kGLSLPhong);
         glEnable(GL_TEXTURE_2D);
 
         shadeMenu(c.value);
@@ -252,13 +252,13 @@ TEST_F(GlMenuTest, ShadingEntriesAfterPhong)
 
 TEST_F(GlMenuTest, ResetSwitchesCullingAndDepthOffAndLeavesShadingState)
 {
-    shadeMenu(6);
+    shadeMenu(ShadeEntry::kGLSLPhong);
     glEnable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glShadeModel(GL_FLAT);
-    cullMenu(3);
+    cullMenu(CullEntry::kGLBackFaceDepth);
 
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
 
     EXPECT_FALSE(enabled(GL_CULL_FACE));
     EXPECT_FALSE(enabled(GL_DEPTH_TEST));
@@ -284,8 +284,8 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
     };
     const Click clicks[] = {{100, 150}, {620, 700}, {250, 600}, {700, 90}};
 
-    curveSurfaceMenu(1);
-    EXPECT_EQ(displayOption, 2);
+    curveSurfaceMenu(CurveEntry::kControlPoints);
+    EXPECT_EQ(displayOption, DisplayOption::kControlPoints);
     EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kYellow), 0) << "no points held yet";
     for (const Click& c : clicks)
         click(c.x, c.y);
@@ -307,7 +307,7 @@ TEST_F(GlMenuTest, ControlPointsAreYellowDotsWhereClicked)
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    curveSurfaceMenu(1);
+    curveSurfaceMenu(CurveEntry::kControlPoints);
     EXPECT_EQ(countColor(0, 0, kWidth, kHeight, kYellow), 9 * 4);
     EXPECT_EQ(readPixel(5, 5), (Rgb{0, 0, 0})) << "the view starts from a cleared window";
 }
@@ -336,12 +336,12 @@ TEST_F(GlMenuTest, TwoDimensionalViewDrawsHalfAxes)
 
 TEST_F(GlMenuTest, CurveIsAWhitePolylineThroughItsPoints)
 {
-    displayOption = 2;
+    displayOption = DisplayOption::kControlPoints;
     click(100, 600);  // (-300, -200)
     click(400, 100);  // (0, 300)
     click(700, 600);  // (300, -200)
-    curveSurfaceMenu(2);
-    ASSERT_EQ(displayOption, 3);
+    curveSurfaceMenu(CurveEntry::kBezierCurve);
+    ASSERT_EQ(displayOption, DisplayOption::kCurve);
 
     myBezier.display();
 

@@ -164,8 +164,8 @@ protected:
         savedFrameCount_ = World::frameCount;
         saved_ = true;
 
-        renderMode = 0;
-        cullMode = 0;
+        renderMode = RenderMode::kWire;
+        cullMode = CullMode::kNone;
         myCamera.reset();
         myLight = Light();
         resetGlState();
@@ -345,8 +345,8 @@ TEST_F(ModelsGl, FacesDrawnPerCullMode)
 // The faces arrive at the corners of the tables, scaled by s and placed by mc.
 TEST_F(ModelsGl, FrontFacesArriveAtTheirCorners)
 {
-    renderMode = 4;
-    cullMode = 1;
+    renderMode = RenderMode::kFixedLighting;
+    cullMode = CullMode::kOwnBackFace;
     Cube cube;
     const std::vector<FbFace> cubeFaces = filledFaces(feedback(GL_3D_COLOR, [&] { cube.draw(); }));
     const int cubeFront[] = {1, 3, 5};
@@ -377,7 +377,7 @@ TEST_F(ModelsGl, FrontFacesArriveAtTheirCorners)
 // for the pyramid, through the face's corners in order.
 TEST_F(ModelsGl, WireFrameOutlines)
 {
-    renderMode = 0;
+    renderMode = RenderMode::kWire;
     struct Case {
         const char* name;
         Model model;
@@ -433,8 +433,8 @@ TEST_F(ModelsGl, WireFrameOutlines)
 // scale: a part's corner p lands at mc * (s * (p + part offset)).
 TEST_F(ModelsGl, HouseDrawsTheFartherPartFirstThroughItsMatrix)
 {
-    renderMode = 4;
-    cullMode = 0;
+    renderMode = RenderMode::kFixedLighting;
+    cullMode = CullMode::kNone;
     struct Case {
         const char* name;
         float eye[3];
@@ -493,7 +493,7 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
     constexpr float kRadius = 7.0f;  // the models reach 1.8 from their origin; near plane 1
     // An eye closer than this to a face's plane is too close to call for either test.
     constexpr double kPlaneMargin = 1e-2;
-    renderMode = 4;
+    renderMode = RenderMode::kFixedLighting;
 
     struct Case {
         const char* name;
@@ -591,8 +591,8 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
 // darkened by the face's factor with it on.
 TEST_F(ModelsGl, ConstantShadingPixels)
 {
-    renderMode = 1;
-    cullMode = 1;
+    renderMode = RenderMode::kOwnConstant;
+    cullMode = CullMode::kOwnBackFace;
     struct Case {
         const char* name;
         Model model;
@@ -640,7 +640,7 @@ TEST_F(ModelsGl, ConstantShadingPixels)
 // model coordinates, so every point of a face has a known blend.
 TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
 {
-    cullMode = 1;
+    cullMode = CullMode::kOwnBackFace;
     Cube cube;
     const float samples[][3] = {{0, 0, 1},       {0.5f, -0.5f, 1}, {-0.6f, 0.6f, 1}, {1, 0, 0},
                                 {1, 0.5f, 0.5f}, {0, 1, 0},        {-0.5f, 1, -0.6f}};
@@ -664,7 +664,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
 
     // A triangle blends its three corners: the centroid of the pyramid's +x
     // side mixes green, blue and magenta equally.
-    renderMode = 3;
+    renderMode = RenderMode::kGLSmooth;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Pyramid pyramid;
     pyramid.translate(-3, 0, 0);
@@ -679,8 +679,8 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
 // and the inside of a face is not filled.
 TEST_F(ModelsGl, WireFramePixels)
 {
-    renderMode = 0;
-    cullMode = 0;
+    renderMode = RenderMode::kWire;
+    cullMode = CullMode::kNone;
     struct Case {
         const char* name;
         Model model;
@@ -697,7 +697,7 @@ TEST_F(ModelsGl, WireFramePixels)
     }
     // The centre of the cube's top face stays black.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    cullMode = 1;
+    cullMode = CullMode::kOwnBackFace;
     Cube cube;
     cube.draw();
     const float top[3] = {0, 0, 1};
@@ -759,8 +759,8 @@ private:
 // Each visible face shows its own texture, seen from both sides of the model.
 TEST_F(TexturedModelsGl, EveryFaceBindsItsTexture)
 {
-    renderMode = 5;
-    cullMode = 1;
+    renderMode = RenderMode::kTexture;
+    cullMode = CullMode::kOwnBackFace;
     struct Case {
         const char* name;
         Model model;
@@ -812,8 +812,8 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
                                 quarter[1].g, quarter[1].b, quarter[2].r, quarter[2].g,
                                 quarter[2].b, quarter[3].r, quarter[3].g, quarter[3].b};
     auto quarterOf = [&](float s, float t) { return quarter[(s > 0.5f ? 1 : 0) + (t > 0.5f ? 2 : 0)]; };
-    renderMode = 5;
-    cullMode = 1;
+    renderMode = RenderMode::kTexture;
+    cullMode = CullMode::kOwnBackFace;
 
     // Cube face 1 (texture 1): a point three quarters of the way to each corner.
     upload(1, texels);
@@ -864,7 +864,7 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
 // ones drawn before it unless GL culls it.
 TEST_F(TexturedModelsGl, DepthTestInTextureMode)
 {
-    renderMode = 5;
+    renderMode = RenderMode::kTexture;
     struct Case {
         const char* name;
         Model model;
@@ -900,7 +900,7 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
     }
 
     // Culled by GL, the pyramid's -x side no longer covers its front faces.
-    cullMode = 4;
+    cullMode = CullMode::kGLBackFaceDepth;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Pyramid pyramid;
     pyramid.translate(-3, 0, 0);
@@ -961,7 +961,7 @@ protected:
 TEST_F(WorldGl, LightReportSchedule)
 {
     myLight.on = true;
-    renderMode = 2;
+    renderMode = RenderMode::kGLFlat;
     const std::string line = lightLine(2, 2, 3, 1);
 
     EXPECT_EQ(drawCaptured(), line);
@@ -970,9 +970,9 @@ TEST_F(WorldGl, LightReportSchedule)
 
     // Wire-frame and the light switched off pause the count.
     EXPECT_EQ(drawTimes(20), "");
-    renderMode = 0;
+    renderMode = RenderMode::kWire;
     EXPECT_EQ(drawTimes(50), "");
-    renderMode = 3;
+    renderMode = RenderMode::kGLSmooth;
     myLight.on = false;
     EXPECT_EQ(drawTimes(50), "");
     myLight.on = true;
@@ -983,7 +983,7 @@ TEST_F(WorldGl, LightReportSchedule)
 TEST_F(WorldGl, LightReportShowsTheCurrentPositionAndIntensity)
 {
     myLight.on = true;
-    renderMode = 3;
+    renderMode = RenderMode::kGLSmooth;
     myLight.translate(-3.25f, -1.5f, 1.0f);
     myLight.Increment(-0.5f);
     EXPECT_EQ(drawCaptured(), lightLine(-1.25f, 0.5f, 4.0f, 0.5f));
@@ -1070,8 +1070,8 @@ TEST_F(WorldGl, NoLightSetUpOutsideOpenGlShading)
 // on, then the cube, the pyramid and the house (body first from the start eye).
 TEST_F(WorldGl, DrawOrder)
 {
-    renderMode = 4;
-    cullMode = 0;
+    renderMode = RenderMode::kFixedLighting;
+    cullMode = CullMode::kNone;
     const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, blue[3] = {0, 0, 1};
     for (bool lightOn : {false, true}) {
         SCOPED_TRACE(lightOn ? "light on" : "light off");

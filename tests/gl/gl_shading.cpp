@@ -59,7 +59,7 @@ const std::vector<Command>& menuEntries()
 {
     static const std::vector<Command> entries = [] {
         std::vector<Command> e;
-        e.push_back(menuCommand(mainMenu, 1, "Reset"));
+        e.push_back(menuCommand(mainMenu, MainEntry::kReset, "Reset"));
         const char* objects[] = {"Cube", "Pyramid", "House", "RBM"};
         for (int v = 1; v <= 4; ++v)
             e.push_back(menuCommand(ObjSubMenu, v, std::string("Select Object > ") + objects[v - 1]));
@@ -145,8 +145,9 @@ std::string describe(const std::vector<Command>& seq)
 
 bool switchesAMode(const Command& c)
 {
-    return c.handler == shadeMenu || c.handler == cullMenu || (c.handler == lightMenu && c.value >= 8) ||
-           (c.handler == mainMenu && c.value == 1);
+    return c.handler == shadeMenu || c.handler == cullMenu ||
+           (c.handler == lightMenu && c.value >= DragStep::kLightOn) ||
+           (c.handler == mainMenu && c.value == MainEntry::kReset);
 }
 
 // Random commands: mostly menu entries, with drags and clicks among them. The entries that
@@ -199,7 +200,8 @@ public:
     {
         switch (c.kind) {
         case Command::Menu:
-            if ((c.handler == mainMenu && c.value == 1) || (c.handler == curveSurfaceMenu && c.value >= 2))
+            if ((c.handler == mainMenu && c.value == MainEntry::kReset) ||
+                (c.handler == curveSurfaceMenu && c.value >= CurveEntry::kBezierCurve))
                 seq_.push_back(c);
             break;
         case Command::Click:
@@ -208,7 +210,8 @@ public:
         case Command::Drag:
             addsPoint(c);
             // "Turn on light" and "Turn off light" give drags that do nothing.
-            if (csType == 4 && (transType == 8 || transType == 9))
+            if (csType == DragFamily::kLight &&
+                (transType == DragStep::kLightOn || transType == DragStep::kLightOff))
                 break;
             seq_.push_back(familyCommand());
             seq_.push_back(menuCommand(ObjSubMenu, selectedId(),
@@ -230,14 +233,16 @@ public:
             ADD_FAILURE() << "no menu entry " << value;
             return entries.front();
         };
-        if (cullMode != 0)
-            seq.push_back(find(cullMenu, cullMode == 1 ? 2 : 3));
-        if (renderMode != 0) {
-            const int shadeEntry[] = {1, 2, 3, 4, 6, 5};
+        if (cullMode != CullMode::kNone)
+            seq.push_back(find(cullMenu, cullMode == CullMode::kOwnBackFace ? CullEntry::kMyBackFace
+                                                                            : CullEntry::kGLBackFaceDepth));
+        if (renderMode != RenderMode::kWire) {
+            const int shadeEntry[] = {ShadeEntry::kNoShading, ShadeEntry::kMyConstant, ShadeEntry::kGLFlat,
+                                      ShadeEntry::kGLSmooth,  ShadeEntry::kGLSLPhong,  ShadeEntry::kTexture};
             seq.push_back(find(shadeMenu, shadeEntry[renderMode]));
         }
         if (myLight.on)
-            seq.push_back(find(lightMenu, 8));
+            seq.push_back(find(lightMenu, DragStep::kLightOn));
         return seq;
     }
 
@@ -246,8 +251,9 @@ private:
 
     void addsPoint(const Command& c)
     {
-        if (displayOption == 2 && myBezier.nCtrlPts < Bezier::kMaxCtrlPts) {
-            seq_.push_back(menuCommand(curveSurfaceMenu, 1, "Curve & Surface > Get control points"));
+        if (displayOption == DisplayOption::kControlPoints && myBezier.nCtrlPts < Bezier::kMaxCtrlPts) {
+            seq_.push_back(menuCommand(curveSurfaceMenu, CurveEntry::kControlPoints,
+                                       "Curve & Surface > Get control points"));
             seq_.push_back(clickCommand(c.x, c.y));
         }
     }
@@ -299,11 +305,11 @@ protected:
         myCamera.reset();
         myLight = Light();
         selectObj = myWorld.searchById(1);
-        csType = 1;
-        transType = 4;
-        cullMode = 0;
-        renderMode = 0;
-        displayOption = 0;
+        csType = DragFamily::kMCS;
+        transType = DragStep::kScale;
+        cullMode = CullMode::kNone;
+        renderMode = RenderMode::kWire;
+        displayOption = DisplayOption::kWorld;
         isInMove = 0;
         xbegin = 0;
         myBezier = Bezier();
@@ -352,17 +358,23 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {0, menuCommand(ObjSubMenu, 1, "Select Object > Cube")},
-    {2, menuCommand(curveSurfaceMenu, 1, "Curve & Surface > Get control points")},
-    {3, menuCommand(curveSurfaceMenu, 2, "Curve & Surface > Bezier curve")},
-    {4, menuCommand(ObjSubMenu, 4, "Select Object > RBM")},
+    {DisplayOption::kWorld, menuCommand(ObjSubMenu, ObjectEntry::kCube, "Select Object > Cube")},
+    {DisplayOption::kControlPoints,
+     menuCommand(curveSurfaceMenu, CurveEntry::kControlPoints, "Curve & Surface > Get control points")},
+    {DisplayOption::kCurve,
+     menuCommand(curveSurfaceMenu, CurveEntry::kBezierCurve, "Curve & Surface > Bezier curve")},
+    {DisplayOption::kSurface, menuCommand(ObjSubMenu, ObjectEntry::kRBM, "Select Object > RBM")},
 };
 
 // Where a Part means the surface's frame to depend on history, it is not compared:
 // - "GLSL Phong shading" places its light once, through the view current when the entry is
 //   chosen;
 // - in "Texture" the surface binds no texture of its own and shows whichever was bound last.
-bool historyIntended(int option, int mode) { return option == 4 && (mode == 4 || mode == 5); }
+bool historyIntended(int option, int mode)
+{
+    return option == DisplayOption::kSurface &&
+           (mode == RenderMode::kFixedLighting || mode == RenderMode::kTexture);
+}
 
 // Writes a frame as a binary PPM, rows top to bottom; returns the path.
 std::string savePpm(const Frame& f, const std::string& name)
@@ -536,34 +548,50 @@ TEST_F(ShadingTest, ASideTurnedTowardTheLightIsBrighterThanTurnedAway)
 {
     struct Case {
         const char* name;
-        int scene;      // 0 the world, 4 the surface
+        int scene;      // DisplayOption: the world or the surface
         int clicks;     // surface: 1 the curve clicked top to bottom, -1 bottom to top
         float spot[3];  // a point on the visible side
         float toward[3];
         float away[3];
     };
     const Case cases[] = {
-        {"cube, top face", 0, 0, {0.4f, 0.4f, 0.8f}, {0.4f, 0.4f, 3.3f}, {0.4f, 0.4f, -1.7f}},
-        {"cube, +x face", 0, 0, {0.8f, 0.4f, -0.4f}, {2.3f, 0.4f, -0.4f}, {-1.2f, 0.4f, -0.4f}},
-        {"pyramid, +x side", 0, 0, {-2.47f, -0.1f, -0.27f}, {-0.68f, -0.1f, 0.62f}, {-4.26f, -0.1f, -1.16f}},
+        {"cube, top face",
+         DisplayOption::kWorld,
+         0,
+         {0.4f, 0.4f, 0.8f},
+         {0.4f, 0.4f, 3.3f},
+         {0.4f, 0.4f, -1.7f}},
+        {"cube, +x face",
+         DisplayOption::kWorld,
+         0,
+         {0.8f, 0.4f, -0.4f},
+         {2.3f, 0.4f, -0.4f},
+         {-1.2f, 0.4f, -0.4f}},
+        {"pyramid, +x side",
+         DisplayOption::kWorld,
+         0,
+         {-2.47f, -0.1f, -0.27f},
+         {-0.68f, -0.1f, 0.62f},
+         {-4.26f, -0.1f, -1.16f}},
         {"surface clicked top to bottom",
-         4,
+         DisplayOption::kSurface,
          1,
          {0.0f, 0.0f, 0.0f},
          {0.0f, -0.3f, 3.0f},
          {0.0f, -0.3f, -3.0f}},
         {"surface clicked bottom to top",
-         4,
+         DisplayOption::kSurface,
          -1,
          {0.0f, 0.0f, 0.0f},
          {0.0f, -0.3f, 3.0f},
          {0.0f, -0.3f, -3.0f}},
     };
     for (const Case& c : cases)
-        for (int mode = 1; mode <= 4; ++mode) {
+        for (int mode = RenderMode::kOwnConstant; mode <= RenderMode::kFixedLighting; ++mode) {
             // The models' own constant shading has no counterpart on the surface, and under
             // "GLSL Phong shading" the models show their plain colours.
-            if ((c.scene == 4 && mode == 1) || (c.scene == 0 && mode == 4))
+            if ((c.scene == DisplayOption::kSurface && mode == RenderMode::kOwnConstant) ||
+                (c.scene == DisplayOption::kWorld && mode == RenderMode::kFixedLighting))
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", " + kModeNames[mode]);
             double brightness[2] = {0.0, 0.0};
@@ -571,19 +599,19 @@ TEST_F(ShadingTest, ASideTurnedTowardTheLightIsBrighterThanTurnedAway)
                 freshStart();
                 const float* light = side == 0 ? c.toward : c.away;
                 placeLight(light);
-                if (c.scene == 4) {
+                if (c.scene == DisplayOption::kSurface) {
                     const float x[] = {80.0f, 140.0f, 80.0f};
                     const float y[] = {100.0f, 0.0f, -100.0f};
                     for (int k = 0; k < 3; ++k) {
                         const int i = c.clicks > 0 ? k : 2 - k;
                         myBezier.addCtrlPt(Point(x[i], y[i], 0.0f));
                     }
-                    curveSurfaceMenu(3);
+                    curveSurfaceMenu(CurveEntry::kRotationSurface);
                 }
-                cullMenu(3);
-                lightMenu(8);
+                cullMenu(CullEntry::kGLBackFaceDepth);
+                lightMenu(DragStep::kLightOn);
                 display();
-                shadeMenu(mode == 4 ? 6 : mode + 1);
+                shadeMenu(mode == RenderMode::kFixedLighting ? ShadeEntry::kGLSLPhong : mode + 1);
                 display();
                 expectMarkerClear(light, c.spot);
                 brightness[side] = brightnessAt(c.spot);
@@ -609,14 +637,14 @@ TEST_F(ShadingTest, MovingTheLightAroundTheCubeMovesTheBrightSide)
         {"+x", {0.8f, 0.4f, -0.4f}, {6.0f, 0.0f, 0.0f}},
         {"+y", {0.4f, 0.8f, -0.4f}, {0.0f, 6.0f, 0.0f}},
     };
-    for (int mode = 1; mode <= 3; ++mode) {
+    for (int mode = RenderMode::kOwnConstant; mode <= RenderMode::kGLSmooth; ++mode) {
         SCOPED_TRACE(kModeNames[mode]);
         double b[3][3] = {};  // b[light][face]
         for (int l = 0; l < 3; ++l) {
             freshStart();
             placeLight(faces[l].light);
-            cullMenu(3);
-            lightMenu(8);
+            cullMenu(CullEntry::kGLBackFaceDepth);
+            lightMenu(DragStep::kLightOn);
             shadeMenu(mode + 1);
             display();
             for (int f = 0; f < 3; ++f) {

@@ -128,7 +128,7 @@ private:
 // Modes 1 to 4 draw every body solid in its own colour where its matrix puts it.
 TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColor)
 {
-    for (int mode = 1; mode <= 4; ++mode) {
+    for (int mode = RenderMode::kOwnConstant; mode <= RenderMode::kFixedLighting; ++mode) {
         SCOPED_TRACE("renderMode " + std::to_string(mode));
         renderMode = mode;
         myCamera.setProjectionMatrix();
@@ -157,7 +157,7 @@ TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColor)
 TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColor)
 {
     myCamera.setProjectionMatrix();
-    renderMode = 0;
+    renderMode = RenderMode::kWire;
     const StackState before = stackState();
     const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [] { mySolar.draw(); });
     expectSameStack(before);
@@ -186,7 +186,7 @@ TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColor)
     glClear(GL_COLOR_BUFFER_BIT);
     mySolar.draw();
     const int wire = countColor(x - 60, y - 60, 120, 120, {255, 0, 0});
-    renderMode = 1;
+    renderMode = RenderMode::kOwnConstant;
     glClear(GL_COLOR_BUFFER_BIT);
     mySolar.draw();
     const int solid = countColor(x - 60, y - 60, 120, 120, {255, 0, 0});
@@ -209,7 +209,7 @@ TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
     mySolar.moon->setTextureID(4);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    renderMode = 5;
+    renderMode = RenderMode::kTexture;
     myCamera.setProjectionMatrix();
     const StackState before = stackState();
     mySolar.draw();
@@ -299,7 +299,7 @@ TEST_F(SurfaceGl, DrawScalesByOneHundredthOfTheScale)
     };
     const Case cases[] = {
         {"default scale 0.8", 0.8f, 0.0f}, {"scale 0.5", 0.5f, 0.0f}, {"moved by 0.1 in x", 0.8f, 0.1f}};
-    renderMode = 0;
+    renderMode = RenderMode::kWire;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         static_cast<Shape&>(*rbm).reset();
@@ -330,7 +330,7 @@ TEST_F(SurfaceGl, DrawScalesByOneHundredthOfTheScale)
 // column, through [r][c], [r+1][c], [r+1][c+1], [r][c+1]; the caller's colour; no polygon mode.
 TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
 {
-    renderMode = 0;
+    renderMode = RenderMode::kWire;
     glPolygonMode(GL_FRONT, GL_POINT);
     glPolygonMode(GL_BACK, GL_FILL);
     glColor3f(1.0f, 0.5f, 0.0f);
@@ -367,7 +367,7 @@ TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
 TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
 {
     myLight.on = false;
-    for (int mode = 1; mode <= 4; ++mode) {
+    for (int mode = RenderMode::kOwnConstant; mode <= RenderMode::kFixedLighting; ++mode) {
         SCOPED_TRACE("renderMode " + std::to_string(mode));
         renderMode = mode;
         glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
@@ -383,7 +383,7 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
         EXPECT_GT(countLines(prims), 0);
         EXPECT_EQ(countTokens(prims, GL_POINT_TOKEN), 0);
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-        if (mode == 4)
+        if (mode == RenderMode::kFixedLighting)
             continue;
         for (const FbPrimitive& p : prims)
             for (const FbVertex& v : p.vertices)
@@ -395,7 +395,7 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
 // drawn and off afterwards; the caller's colour and bound texture are used.
 TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
 {
-    renderMode = 5;
+    renderMode = RenderMode::kTexture;
     glColor3f(0.25f, 0.5f, 0.75f);
     glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
     const StackState before = stackState();
@@ -459,8 +459,8 @@ TEST_F(SolarSurfaceGl, DisplayShowsTheSweptSurface)
     myBezier.addCtrlPt(Point(100.0f, -100.0f, 0.0f));
     myBezier.addCtrlPt(Point(100.0f, 100.0f, 0.0f));
     myRBM.setRotationCurve(&myBezier);
-    curveSurfaceMenu(3);
-    ASSERT_EQ(displayOption, 4);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
+    ASSERT_EQ(displayOption, DisplayOption::kSurface);
     myLight.on = false;
 
     for (int mode : {0, 1}) {

@@ -54,12 +54,12 @@ protected:
         savedTransType = transType;
         for (int i = 0; i < 3; ++i)
             savedSpheres[i] = body(i)->getMC();
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
     }
 
     void TearDown() override
     {
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         csType = savedCsType;
         transType = savedTransType;
         static_cast<Shape&>(myRBM).reset();
@@ -104,7 +104,7 @@ TEST_F(AnimationTest, MoveSpinsTheSelectedObjectAboutItsHome)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         selectObj = c.select();
         ASSERT_NE(selectObj, nullptr);
         selectObj->translate(1.5f, -2.0f, 0.5f);
@@ -134,10 +134,10 @@ TEST_F(AnimationTest, MoveWithoutSelectionChangesNothing)
 // A newly selected object continues from the running angle; the previous one stays put.
 TEST_F(AnimationTest, MoveAfterChangingSelectionContinuesTheAngle)
 {
-    animateMenu(1);
+    animateMenu(AnimateEntry::kSingleObject);
     for (int i = 0; i < 10; ++i)
         currentIdleCallback();
-    ObjSubMenu(2);
+    ObjSubMenu(ObjectEntry::kPyramid);
     currentIdleCallback();
 
     expectRotZThenAt(cube()->getMC(), 10.0, {0, 0, 0});
@@ -146,27 +146,27 @@ TEST_F(AnimationTest, MoveAfterChangingSelectionContinuesTheAngle)
 
 TEST_F(AnimationTest, StopKeepsTheAngleAndResetClearsIt)
 {
-    animateMenu(1);
-    EXPECT_EQ(displayOption, 0);
+    animateMenu(AnimateEntry::kSingleObject);
+    EXPECT_EQ(displayOption, DisplayOption::kWorld);
     ASSERT_EQ(currentIdleCallback, &move);
     for (int i = 0; i < 90; ++i)
         currentIdleCallback();
     expectRotZThenAt(cube()->getMC(), 90.0, {0, 0, 0});
 
-    animateMenu(4);
+    animateMenu(AnimateEntry::kStop);
     EXPECT_EQ(currentIdleCallback, nullptr);
     expectRotZThenAt(cube()->getMC(), 90.0, {0, 0, 0});
 
-    animateMenu(1);
+    animateMenu(AnimateEntry::kSingleObject);
     ASSERT_EQ(currentIdleCallback, &move);
     currentIdleCallback();
     EXPECT_EQ(singleRotationAngle, 91.0f);
     expectRotZThenAt(cube()->getMC(), 91.0, {0, 0, 0});
 
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
     EXPECT_EQ(currentIdleCallback, nullptr);
     EXPECT_EQ(singleRotationAngle, 0.0f);
-    animateMenu(1);
+    animateMenu(AnimateEntry::kSingleObject);
     currentIdleCallback();
     expectRotZThenAt(cube()->getMC(), 1.0, {0, 0, 0});
 }
@@ -187,13 +187,13 @@ TEST_F(AnimationTest, MenuInstallsOneAnimationAtATime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        displayOption = 4;
+        displayOption = DisplayOption::kSurface;
         animateMenu(c.entry);
         EXPECT_EQ(currentIdleCallback, c.callback);
         EXPECT_EQ(displayOption, c.display);
     }
     myLight.on = true;
-    animateMenu(3);
+    animateMenu(AnimateEntry::kSolarSystem);
     EXPECT_FALSE(myLight.on);
 }
 
@@ -204,7 +204,7 @@ TEST_F(AnimationTest, SolarFirstCallPlacesTheThreeModels)
     cube()->scaleChange(0.5f);
     pyramid()->translate(0.0f, 0.0f, 2.0f);
 
-    animateMenu(2);
+    animateMenu(AnimateEntry::kMultipleObjects);
     ASSERT_EQ(currentIdleCallback, &solar);
     currentIdleCallback();
 
@@ -353,7 +353,7 @@ TEST_F(SolarSystemTest, BodiesKeepTheirDistances)
 TEST_F(SolarSystemTest, SpinsAndOrbitRates)
 {
     constexpr float kDriftTol = 2e-3f;
-    animateMenu(3);
+    animateMenu(AnimateEntry::kSolarSystem);
     ASSERT_EQ(currentIdleCallback, &solar2);
     for (int i = 0; i < 900; ++i)
         currentIdleCallback();
@@ -385,12 +385,12 @@ TEST_F(SolarSystemTest, FirstStepOfTheMoon)
 
 TEST_F(SolarSystemTest, ResetLeavesTheSpheresWhereTheyAre)
 {
-    animateMenu(3);
+    animateMenu(AnimateEntry::kSolarSystem);
     for (int i = 0; i < 100; ++i)
         currentIdleCallback();
     const Matrix before[3] = {mySolar.sun->getMC(), mySolar.earth->getMC(), mySolar.moon->getMC()};
 
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
     EXPECT_EQ(currentIdleCallback, nullptr);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -398,7 +398,7 @@ TEST_F(SolarSystemTest, ResetLeavesTheSpheresWhereTheyAre)
     }
 
     // Starting again continues from there: the earth moves on by 0.1 degrees about the sun.
-    animateMenu(3);
+    animateMenu(AnimateEntry::kSolarSystem);
     currentIdleCallback();
     const double a = 0.1 * kPi / 180.0;
     const double ex = before[1].mat[3], ey = before[1].mat[7];
@@ -586,7 +586,7 @@ TEST_F(AnimationTest, AnglesWrapWithoutLosingTheStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         selectObj = cube();
         *c.angle = c.before;
         c.step();

@@ -180,7 +180,7 @@ TEST(GalleryStatesTest, CommandsReachTheStateTheFileNames)
             EXPECT_EQ(selectObj, &myRBM) << "the surface is not the one swept";
         }
     }
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
 }
 
 TEST(GalleryStatesTest, LabelsNameTheMenuEntries)

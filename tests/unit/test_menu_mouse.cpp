@@ -136,9 +136,9 @@ protected:
     static void freshScene()
     {
         myLight.reset();  // the orientation a light rotation leaves behind
-        mainMenu(1);
-        csType = 1;
-        transType = 4;
+        mainMenu(MainEntry::kReset);
+        csType = DragFamily::kMCS;
+        transType = DragStep::kScale;
         isInMove = 0;
         xbegin = 0;
     }
@@ -146,7 +146,7 @@ protected:
     // Pixel clicks as control points, in scene 2.
     static void clickControlPoints(int n)
     {
-        displayOption = 2;
+        displayOption = DisplayOption::kControlPoints;
         for (int i = 0; i < n; ++i) {
             leftPress(100 + 50 * i, 700 - 40 * i);
             leftRelease(100 + 50 * i, 700 - 40 * i);
@@ -172,7 +172,7 @@ TEST_F(MenuMouseTest, SelectObjectSetsSelectionAndScene)
     for (const Case& c : cases) {
         SCOPED_TRACE("entry " + std::to_string(c.value));
         selectObj = nullptr;
-        displayOption = 3;
+        displayOption = DisplayOption::kCurve;
         ObjSubMenu(c.value);
         const Shape* expected =
             c.expectedId == 0 ? static_cast<Shape*>(&myRBM) : myWorld.searchById(c.expectedId);
@@ -224,10 +224,10 @@ TEST_F(MenuMouseTest, LightMenuSetsLightFamilyAndSwitchesOnlyForEightAndNine)
     for (const Case& c : cases) {
         SCOPED_TRACE("entry " + std::to_string(c.value) + (c.startOn ? " light on" : " light off"));
         myLight.on = c.startOn;
-        csType = 1;
+        csType = DragFamily::kMCS;
         transType = 0;
         lightMenu(c.value);
-        EXPECT_EQ(csType, 4);
+        EXPECT_EQ(csType, DragFamily::kLight);
         EXPECT_EQ(transType, c.value);
         EXPECT_EQ(myLight.on, c.expectedOn);
     }
@@ -285,7 +285,7 @@ TEST_F(MenuMouseTest, AnimationEntriesChooseSceneIdleCallbackAndLight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("entry " + std::to_string(c.value));
-        displayOption = 3;
+        displayOption = DisplayOption::kCurve;
         myLight.on = true;
         setIdleCallback(solar);
         animateMenu(c.value);
@@ -297,10 +297,10 @@ TEST_F(MenuMouseTest, AnimationEntriesChooseSceneIdleCallbackAndLight)
 
 TEST_F(MenuMouseTest, StoppingAnimationKeepsAccumulatedAngles)
 {
-    animateMenu(1);
+    animateMenu(AnimateEntry::kSingleObject);
     for (int i = 0; i < 5; ++i)
         currentIdleCallback();
-    animateMenu(4);
+    animateMenu(AnimateEntry::kStop);
     EXPECT_EQ(currentIdleCallback, nullptr);
     EXPECT_FLOAT_EQ(singleRotationAngle, 5.0f);
 }
@@ -310,21 +310,21 @@ TEST_F(MenuMouseTest, CurveEntriesDriveTheCurvesExercise)
     clickControlPoints(3);
     Shape* const cube = selectObj;
 
-    displayOption = 0;
-    curveSurfaceMenu(1);
-    EXPECT_EQ(displayOption, 2);
+    displayOption = DisplayOption::kWorld;
+    curveSurfaceMenu(CurveEntry::kControlPoints);
+    EXPECT_EQ(displayOption, DisplayOption::kControlPoints);
     EXPECT_EQ(myBezier.nCtrlPts, 3) << "points already held stay";
     EXPECT_EQ(selectObj, cube);
 
     // Reset left the curve points at the origin; the command evaluates the clicked points.
-    curveSurfaceMenu(2);
-    EXPECT_EQ(displayOption, 3);
+    curveSurfaceMenu(CurveEntry::kBezierCurve);
+    EXPECT_EQ(displayOption, DisplayOption::kCurve);
     EXPECT_EQ(myBezier.curvePts[0].x, myBezier.ctrlPts[0].x);
     EXPECT_EQ(myBezier.curvePts[25].y, myBezier.ctrlPts[2].y);
     EXPECT_EQ(selectObj, cube);
 
-    curveSurfaceMenu(3);
-    EXPECT_EQ(displayOption, 4);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
+    EXPECT_EQ(displayOption, DisplayOption::kSurface);
     EXPECT_EQ(selectObj, &myRBM);
     // The first column of the first row is the first curve point, unturned.
     EXPECT_NEAR(myRBM.vertex[0][0].x, myBezier.ctrlPts[0].x, kGeomTol);
@@ -348,32 +348,32 @@ TEST_F(MenuMouseTest, ValuesWithoutAnEntryChangeNothing)
         SCOPED_TRACE(c.name);
         freshScene();
         clickControlPoints(2);
-        ObjSubMenu(2);
-        cullMenu(3);
-        shadeMenu(3);
-        animateMenu(2);
-        displayOption = 3;
-        csType = 2;
-        transType = 5;
+        ObjSubMenu(ObjectEntry::kPyramid);
+        cullMenu(CullEntry::kGLBackFaceDepth);
+        shadeMenu(ShadeEntry::kGLFlat);
+        animateMenu(AnimateEntry::kMultipleObjects);
+        displayOption = DisplayOption::kCurve;
+        csType = DragFamily::kWCS;
+        transType = DragStep::kMoveZ;
         const Snapshot before = takeSnapshot();
 
         c.handler(c.value);
 
         expectSnapshotNear(takeSnapshot(), before);
         EXPECT_EQ(selectObj, myWorld.searchById(2));
-        EXPECT_EQ(cullMode, 4);
-        EXPECT_EQ(renderMode, 2);
-        EXPECT_EQ(displayOption, 3);
+        EXPECT_EQ(cullMode, CullMode::kGLBackFaceDepth);
+        EXPECT_EQ(renderMode, RenderMode::kGLFlat);
+        EXPECT_EQ(displayOption, DisplayOption::kCurve);
         EXPECT_EQ(currentIdleCallback, solar);
-        EXPECT_EQ(csType, 2);
-        EXPECT_EQ(transType, 5);
+        EXPECT_EQ(csType, DragFamily::kWCS);
+        EXPECT_EQ(transType, DragStep::kMoveZ);
         EXPECT_EQ(myBezier.nCtrlPts, 2);
     }
 }
 
 TEST_F(MenuMouseTest, QuitEndsTheProcessWithStatusZero)
 {
-    EXPECT_EXIT(mainMenu(2), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(mainMenu(MainEntry::kQuit), ::testing::ExitedWithCode(0), "");
 }
 
 // ---- Reset -------------------------------------------------------------------
@@ -384,8 +384,8 @@ TEST_F(MenuMouseTest, ResetRestoresTheSceneAndKeepsTheDragFamily)
     winWidth = 1000;
     winHeight = 500;
     clickControlPoints(3);
-    curveSurfaceMenu(2);
-    curveSurfaceMenu(3);
+    curveSurfaceMenu(CurveEntry::kBezierCurve);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
     const Point curveMid = myBezier.curvePts[12];
     const Point gridCorner = myRBM.vertex[40][20];
     const Vector gridNormal = myRBM.normal[40][20];
@@ -396,25 +396,25 @@ TEST_F(MenuMouseTest, ResetRestoresTheSceneAndKeepsTheDragFamily)
         shape->rotate(0.0f, 0.0f, 1.0f, 30.0f);
         shape->scaleChange(0.5f);
     }
-    ObjSubMenu(3);
+    ObjSubMenu(ObjectEntry::kHouse);
     myCamera.translate(1.0f, 1.0f, 1.0f);
     myCamera.nearDist = 3.0f;
     myCamera.farDist = 7.0f;
     myLight.translate(1.0f, 0.0f, 0.0f);
     myLight.intensity = 1.7f;
     myLight.on = true;
-    cullMenu(3);
-    shadeMenu(5);
-    animateMenu(1);
+    cullMenu(CullEntry::kGLBackFaceDepth);
+    shadeMenu(ShadeEntry::kTexture);
+    animateMenu(AnimateEntry::kSingleObject);
     singleRotationAngle = 1.0f;
     sunRotationAngle = 2.0f;
     earthRotationAngle = 3.0f;
     moonRotationAngle = 4.0f;
     earthOrbitAngle = 5.0f;
     moonOrbitAngle = 6.0f;
-    VCSTransMenu(7);
+    VCSTransMenu(DragStep::kNearClip);
 
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
 
     // The three models are new, at their start placement.
     const float startX[3] = {0.0f, -3.0f, 3.0f};
@@ -440,9 +440,9 @@ TEST_F(MenuMouseTest, ResetRestoresTheSceneAndKeepsTheDragFamily)
     EXPECT_FLOAT_EQ(myLight.intensity, 1.0f);
     EXPECT_FALSE(myLight.on);
 
-    EXPECT_EQ(cullMode, 0);
-    EXPECT_EQ(renderMode, 0);
-    EXPECT_EQ(displayOption, 0);
+    EXPECT_EQ(cullMode, CullMode::kNone);
+    EXPECT_EQ(renderMode, RenderMode::kWire);
+    EXPECT_EQ(displayOption, DisplayOption::kWorld);
     EXPECT_EQ(currentIdleCallback, nullptr);
     EXPECT_EQ(singleRotationAngle, 0.0f);
     EXPECT_EQ(sunRotationAngle, 0.0f);
@@ -462,14 +462,14 @@ TEST_F(MenuMouseTest, ResetRestoresTheSceneAndKeepsTheDragFamily)
     EXPECT_EQ(myRBM.vertex[40][20].z, gridCorner.z);
     EXPECT_EQ(myRBM.normal[40][20].x, gridNormal.x);
 
-    EXPECT_EQ(csType, 3);
-    EXPECT_EQ(transType, 7);
+    EXPECT_EQ(csType, DragFamily::kVCS);
+    EXPECT_EQ(transType, DragStep::kNearClip);
 }
 
 TEST_F(MenuMouseTest, DragAfterResetActsOnTheNewCube)
 {
-    MCSTransMenu(3);
-    mainMenu(1);
+    MCSTransMenu(DragStep::kTurnX);
+    mainMenu(MainEntry::kReset);
     leftPress(kPress);
     mouseMotionFcn(kLeftOfPress, 400);
 
@@ -620,7 +620,7 @@ TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
         for (const Side& side : sides) {
             SCOPED_TRACE(std::string(c.name) + ", " + side.name);
             freshScene();
-            ObjSubMenu(2);
+            ObjSubMenu(ObjectEntry::kPyramid);
             selectObj->translate(0.0f, 1.0f, 2.0f);
             c.menu(c.value);
             Snapshot expected = takeSnapshot();
@@ -636,7 +636,7 @@ TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
 
 TEST_F(MenuMouseTest, NearClippingTenStepsLeftFromDefault)
 {
-    VCSTransMenu(7);
+    VCSTransMenu(DragStep::kNearClip);
     leftPress(kPress);
     for (int i = 0; i < 10; ++i)
         mouseMotionFcn(kLeftOfPress, 400);
@@ -651,7 +651,7 @@ TEST_F(MenuMouseTest, NearClippingTenStepsLeftFromDefault)
 
 TEST_F(MenuMouseTest, IntensityDragStaysWithinZeroAndTwo)
 {
-    lightMenu(7);
+    lightMenu(DragStep::kIntensity);
     leftPress(kPress);
     for (int i = 0; i < 150; ++i)
         mouseMotionFcn(kLeftOfPress, 400);
@@ -668,7 +668,7 @@ TEST_F(MenuMouseTest, IntensityDragStaysWithinZeroAndTwo)
 
 TEST_F(MenuMouseTest, TurnOnLightThenDragChangesNothing)
 {
-    lightMenu(8);
+    lightMenu(DragStep::kLightOn);
     ASSERT_TRUE(myLight.on);
     const Snapshot before = takeSnapshot();
     leftPress(kPress);
@@ -721,7 +721,7 @@ TEST_F(MenuMouseTest, DragFamilyWithoutMeaningDoesNothing)
         SCOPED_TRACE("csType " + std::to_string(family));
         freshScene();
         csType = family;
-        transType = 1;
+        transType = DragStep::kTurnY;
         const Snapshot before = takeSnapshot();
         leftPress(kPress);
         mouseMotionFcn(kLeftOfPress, 400);
@@ -748,7 +748,7 @@ TEST_F(MenuMouseTest, PressInControlPointSceneStoresPixelOffsetFromCentre)
         freshScene();
         winWidth = c.width;
         winHeight = c.height;
-        displayOption = 2;
+        displayOption = DisplayOption::kControlPoints;
         leftPress(c.x, c.y);
         ASSERT_EQ(myBezier.nCtrlPts, 1);
         // Whole pixels: exact.
@@ -813,7 +813,7 @@ TEST_F(MenuMouseTest, OnlyALeftPressInControlPointSceneStoresAPoint)
 
 TEST_F(MenuMouseTest, PressInControlPointSceneAlsoStartsADrag)
 {
-    displayOption = 2;
+    displayOption = DisplayOption::kControlPoints;
     leftPress(kPress, 200);
     EXPECT_EQ(myBezier.nCtrlPts, 1);
     EXPECT_EQ(isInMove, 1);

@@ -287,7 +287,7 @@ protected:
         savedCsType = csType;
         savedTransType = transType;
         savedCurve = myRBM.rotationCurve;
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         static_cast<Shape&>(myRBM).reset();
         // As start-up binds them.
         myRBM.setRotationCurve(&myBezier);
@@ -297,7 +297,7 @@ protected:
     void TearDown() override
     {
         mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
-        mainMenu(1);
+        mainMenu(MainEntry::kReset);
         static_cast<Shape&>(myRBM).reset();
         csType = savedCsType;
         transType = savedTransType;
@@ -312,19 +312,19 @@ private:
 
 TEST_F(SurfaceMenuTest, RotationSurfaceEntryBuildsShowsAndSelects)
 {
-    curveSurfaceMenu(3);
-    EXPECT_EQ(displayOption, 4);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
+    EXPECT_EQ(displayOption, DisplayOption::kSurface);
     EXPECT_EQ(selectObj, &myRBM);
     expectNear(of(myRBM.vertex[18][kCols - 1]), {0.0, 180.0, -120.0}, kModelTol);
 
     // "RBM" shows and selects the surface as it is, even though the curve has changed.
     const std::vector<float> grid = gridOf(myRBM);
     setControlPoints(myBezier, kCylinder);
-    ObjSubMenu(1);
+    ObjSubMenu(ObjectEntry::kCube);
     EXPECT_NE(selectObj, &myRBM);
-    EXPECT_EQ(displayOption, 0);
-    ObjSubMenu(4);
-    EXPECT_EQ(displayOption, 4);
+    EXPECT_EQ(displayOption, DisplayOption::kWorld);
+    ObjSubMenu(ObjectEntry::kRBM);
+    EXPECT_EQ(displayOption, DisplayOption::kSurface);
     EXPECT_EQ(selectObj, &myRBM);
     EXPECT_EQ(gridOf(myRBM), grid);
 }
@@ -370,7 +370,7 @@ TEST_F(SurfaceMenuTest, DragStepsMoveTheSelectedSurface)
          0.8f,
          {1, 0, 0, 1, 0, 1, 0, 0.02, 0, 0, 1, 0}},
     };
-    curveSurfaceMenu(3);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
     ASSERT_EQ(selectObj, &myRBM);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -389,8 +389,8 @@ TEST_F(SurfaceMenuTest, DragStepsMoveTheSelectedSurface)
 
 TEST_F(SurfaceMenuTest, ResetKeepsGridAndPlacement)
 {
-    curveSurfaceMenu(3);
-    WCSTransMenu(6);
+    curveSurfaceMenu(CurveEntry::kRotationSurface);
+    WCSTransMenu(DragStep::kMoveX);
     mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
     for (int x = 399; x > 390; --x)
         mouseMotionFcn(x, 300);
@@ -398,7 +398,7 @@ TEST_F(SurfaceMenuTest, ResetKeepsGridAndPlacement)
     ASSERT_NE(placement.mat[3], 0.0f);
     const std::vector<float> grid = gridOf(myRBM);
 
-    mainMenu(1);
+    mainMenu(MainEntry::kReset);
 
     EXPECT_EQ(gridOf(myRBM), grid);
     expectSameMatrix(myRBM.getMC(), placement);
