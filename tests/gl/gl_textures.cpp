@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PixmapImage.h"
+
 namespace {
 
 using GlTextures = GlTest;
@@ -16,15 +18,11 @@ using GlTextures = GlTest;
 // A distinct colour for every position, so that a skewed or flipped upload shows.
 void fillPattern(RGBpixmap& pm, int rows, int cols)
 {
-    delete[] pm.pixel;
-    pm.pixel = new mRGB[static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)];
-    pm.nRows = rows;
-    pm.nCols = cols;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            pm.pixel[i * cols + j] = mRGB(static_cast<unsigned char>(10 + 60 * i + 7 * j),
-                                          static_cast<unsigned char>(250 - 30 * j - i),
-                                          static_cast<unsigned char>(5 + 13 * i + 41 * j));
+    replaceImage(pm, rows, cols, [](int i, int j) {
+        return mRGB(static_cast<unsigned char>(10 + 60 * i + 7 * j),
+                    static_cast<unsigned char>(250 - 30 * j - i),
+                    static_cast<unsigned char>(5 + 13 * i + 41 * j));
+    });
 }
 
 GLint boundLevelParameter(GLenum parameter)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "PixmapImage.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,16 +101,7 @@ Bytes concat(Bytes a, const Bytes& b)
 }
 
 // Replaces the pixmap's image by the pattern; the pixmap owns the new array.
-void fillPattern(RGBpixmap& pm, int rows, int cols)
-{
-    delete[] pm.pixel;
-    pm.pixel = new mRGB[static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)];
-    pm.nRows = rows;
-    pm.nCols = cols;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            pm.pixel[i * cols + j] = patternPixel(i, j);
-}
+void fillPattern(RGBpixmap& pm, int rows, int cols) { replaceImage(pm, rows, cols, patternPixel); }
 
 bool samePixel(const mRGB& a, const mRGB& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
