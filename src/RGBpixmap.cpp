@@ -194,7 +194,7 @@ int RGBpixmap::readBMPFile(std::string fname)
                 out[col] = mRGB(0, static_cast<unsigned char>(taken > 1 ? g : 0),
                                 static_cast<unsigned char>(taken > 0 ? b : 0));
                 infEnded = true;
-                infMissing += static_cast<long long>(rowLen) - 3 * col - taken;
+                infMissing += static_cast<long long>(rowLen) - 3LL * col - taken;
                 break;
             }
             out[col] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
