@@ -1,8 +1,10 @@
 // Fuzz target for the BMP reader: any bytes at all must be read or refused
 // without a crash, a hang on a huge header, or undefined behaviour. An image
 // that is read must also hold what the file says: the pixel at file offset
-// 54 + row * row length + 3 * column has the file's blue, green and red bytes
-// there, or is black where the file has ended. Built with clang, libFuzzer
+// data offset + row * row length + 3 * column has the file's blue, green and
+// red bytes there, or is black where the file has ended. The data offset is
+// the header's (bytes 10 to 13), which the reader takes only when it lies
+// between the header's end and the file's end; 54 otherwise. Built with clang, libFuzzer
 // drives it; with other compilers a small main replays the files named on the
 // command line.
 
@@ -31,9 +33,11 @@ std::string scratchPath()
 // that libFuzzer keeps the input as a finding.
 void checkPixel(const RGBpixmap& pm, const std::uint8_t* data, std::size_t size, int row, int col)
 {
-    const std::size_t rowLen = (3u * static_cast<std::size_t>(pm.nCols) + 3u) / 4u * 4u;
-    const std::size_t at = 54u + static_cast<std::size_t>(row) * rowLen + 3u * static_cast<std::size_t>(col);
     const auto byte = [&](std::size_t k) -> unsigned { return k < size ? data[k] : 0u; };
+    const std::size_t offset = byte(10) | byte(11) << 8 | byte(12) << 16 | static_cast<std::size_t>(byte(13)) << 24;
+    const std::size_t start = offset >= 54u && offset <= size ? offset : 54u;
+    const std::size_t rowLen = (3u * static_cast<std::size_t>(pm.nCols) + 3u) / 4u * 4u;
+    const std::size_t at = start + static_cast<std::size_t>(row) * rowLen + 3u * static_cast<std::size_t>(col);
     const mRGB& p = pm.at(row, col);
     if (p.b != byte(at) || p.g != byte(at + 1) || p.r != byte(at + 2)) {
         std::fprintf(stderr, "pixel (%d, %d) does not hold the file's bytes\n", row, col);

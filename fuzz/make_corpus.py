@@ -14,12 +14,15 @@ def row_length(width):
     return (3 * width + 3) // 4 * 4
 
 
-def header(width, height, bits=24, signed=False):
+def header(width, height, bits=24, signed=False, offset=54, info_size=40, compression=0):
+    """The 54 bytes up to the end of the 40-byte information header; a larger information
+    header's further fields are left to the caller, up to the data offset."""
     fmt = "<ii" if signed else "<II"
     image = row_length(width) * height if 0 <= width < 1 << 20 and 0 <= height < 1 << 20 else 0
-    size = image + 54 if image else 0
-    return (b"BM" + struct.pack("<IHHII", size & 0xFFFFFFFF, 0, 0, 54, 40) + struct.pack(fmt, width, height)
-            + struct.pack("<HHIIIIII", 1, bits, 0, image & 0xFFFFFFFF, 0, 0, 0, 0))
+    size = image + offset if image else 0
+    return (b"BM" + struct.pack("<IHHII", size & 0xFFFFFFFF, 0, 0, offset, info_size)
+            + struct.pack(fmt, width, height)
+            + struct.pack("<HHIIIIII", 1, bits, compression, image & 0xFFFFFFFF, 0, 0, 0, 0))
 
 
 def crop(path, width, height):
@@ -56,6 +59,16 @@ def main():
     write("header-16384x1025.bmp", header(16384, 1025) + bytes(12))
     write("header-1-bit.bmp", header(8, 2, bits=1) + bytes(8))
     write("header-32-bit.bmp", header(2, 2, bits=32) + bytes(16))
+
+    # Pixel data after a larger information header (version 4: 108 bytes, version 5: 124), as
+    # common tools write it, or after room left for a palette; and offsets that cannot be right.
+    earth = crop(os.path.join(ROOT, "texture", "earth.bmp"), 3, 4)[54:]
+    write("offset-122-v4-header.bmp", header(3, 4, offset=122, info_size=108) + bytes(68) + earth)
+    write("offset-138-v5-header.bmp", header(3, 4, offset=138, info_size=124) + bytes(84) + earth)
+    write("offset-1078.bmp", header(3, 4, offset=1078) + b"\xab" * 1024 + earth)
+    write("offset-past-end.bmp", header(3, 4, offset=4096) + earth)
+    write("offset-inside-header.bmp", header(3, 4, offset=14) + earth)
+    write("compressed-rle.bmp", header(3, 4, compression=1) + earth)
 
     whole = crop(os.path.join(ROOT, "texture", "mandrill.bmp"), 8, 8)
     for cut in (0, 1, 10, 30, 54, 100):

@@ -23,6 +23,8 @@ packages=(
     xauth
     xdotool
     imagemagick
+    # xprop, with which the end-to-end tests read the window's class, process and icon.
+    x11-utils
     libstb-dev
     # Packaging and its checks (scripts/package-test.sh): dpkg-shlibdeps for the package's
     # dependencies, lintian, desktop-file-validate and man for the man page.

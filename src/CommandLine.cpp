@@ -11,6 +11,15 @@ bool takesFreeglutValue(const char* arg)
     return std::strcmp(arg, "-display") == 0 || std::strcmp(arg, "-geometry") == 0;
 }
 
+// freeglut's options that stand alone.
+bool freeglutFlag(const char* arg)
+{
+    for (const char* flag : {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"})
+        if (std::strcmp(arg, flag) == 0)
+            return true;
+    return false;
+}
+
 CommandLine failure(const std::string& message)
 {
     CommandLine result;
@@ -24,24 +33,33 @@ CommandLine failure(const std::string& message)
 CommandLine parseCommandLine(int& argc, char** argv)
 {
     CommandLine result;
+    bool geometry = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strncmp(arg, "--", 2) != 0) {
-            argv[kept++] = argv[i];
-            if (takesFreeglutValue(arg) && i + 1 < argc)
-                argv[kept++] = argv[++i];
-            continue;
-        }
-        // Ours: consumed whatever it is. Options that take a value read it here
-        // from argv[i + 1] (and skip it), or report it missing.
         CommandLine next;
-        if (std::strcmp(arg, "--help") == 0)
+        if (takesFreeglutValue(arg)) {
+            if (i + 1 >= argc) {
+                next = failure(std::string("option '") + arg + "' needs a value");
+            } else {
+                geometry = geometry || std::strcmp(arg, "-geometry") == 0;
+                argv[kept++] = argv[i];
+                argv[kept++] = argv[++i];
+                continue;
+            }
+        } else if (freeglutFlag(arg)) {
+            argv[kept++] = argv[i];
+            continue;
+        } else if (std::strcmp(arg, "--help") == 0) {
             next.action = CommandAction::ShowHelp;
-        else if (std::strcmp(arg, "--version") == 0)
+        } else if (std::strcmp(arg, "--version") == 0) {
             next.action = CommandAction::ShowVersion;
-        else
+        } else if (arg[0] == '-') {
+            // Ours or freeglut-style alike: an option nobody takes.
             next = failure(std::string("unknown option '") + arg + "'");
+        } else {
+            next = failure(std::string("unexpected argument '") + arg + "'");
+        }
         // An argument we cannot use always wins; otherwise the first request does.
         if (next.action == CommandAction::Error ? result.action != CommandAction::Error
                                                 : result.action == CommandAction::Run)
@@ -49,6 +67,7 @@ CommandLine parseCommandLine(int& argc, char** argv)
     }
     argc = kept;
     argv[argc] = nullptr;
+    result.geometryGiven = geometry;
     return result;
 }
 
@@ -64,7 +83,7 @@ std::string usageText()
            "  --help            print this help and exit\n"
            "  --version         print the version and exit\n"
            "  --gallery DIR     render every scene and mode to PNG files in DIR, with an\n"
-           "                    index.html contact sheet, and exit\n"
+           "                    index.html contact sheet, and exit (always 800 x 800)\n"
            "\n"
            "freeglut options (passed on to the window system):\n"
            "  -display NAME     the X display to open\n"

@@ -1,9 +1,10 @@
 #pragma once
 // The viewer's own command-line options, read before freeglut sees the
-// arguments. Options of our own begin with "--"; freeglut's begin with a single
-// dash (-display, -geometry, -sync, ...) and are passed on untouched, together
-// with any other argument. parseCommandLine removes what it consumed, so argv
-// can go straight to glutInit afterwards.
+// arguments. Options of our own begin with "--"; freeglut's are the ones it
+// documents (-display NAME, -geometry WxH+X+Y, -direct, -indirect, -iconic,
+// -gldebug, -sync) and are passed on untouched. Any other argument, an option
+// or a stray word, is an error. parseCommandLine removes what it consumed, so
+// argv can go straight to glutInit afterwards.
 
 #include <string>
 
@@ -19,6 +20,8 @@ struct CommandLine {
     CommandAction action = CommandAction::Run;
     // One line naming the offending argument and how to get help (for Error).
     std::string error;
+    // Whether freeglut's -geometry is among the arguments left.
+    bool geometryGiven = false;
 };
 
 // Exit status for a command line that cannot be used.

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class RGBpixmap;
+
 // The installed data folder of the running executable, found through
 // /proc/self/exe and normalised (e.g. "/usr/share/korvath" for
 // "/usr/bin/korvath"); empty when the executable cannot be located.
@@ -20,3 +22,12 @@ std::string findDataFile(const std::string& relativeName, const std::string& ins
 
 // The same, with the running executable's installed data folder.
 std::string findDataFile(const std::string& relativeName);
+
+// Reads the image relativeName into image, as the viewer reads its textures.
+// The working folder's copy is read when anything goes by its name; if that
+// read fails (a folder, a pipe, an unreadable or broken file: the reader says
+// why) and installedDir holds a readable copy, the copy is read instead, with
+// a line saying so. With no working copy the installed one is read quietly,
+// and with neither the reader reports relativeName as missing. Returns the
+// reader's result, 1 or 0.
+int readDataImage(RGBpixmap& image, const std::string& relativeName, const std::string& installedDir);

@@ -2,10 +2,12 @@
 
 #include <GL/freeglut.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +18,14 @@
 
 #include "Korvath.h"
 #include "Menu.h"
+#include "World.h"
 
 const char* const kGalleryShadingNames[kGalleryShadingCount] = {"wire",   "constant", "flat",
                                                                 "smooth", "texture",  "phong"};
 const char* const kGalleryCullingNames[kGalleryCullingCount] = {"none", "own", "opengl"};
 const char* const kGalleryContactSheetFile = "contact-sheet.png";
 const char* const kGalleryIndexFile = "index.html";
+const char* const kGalleryProbeName = "korvath-gallery";
 
 namespace {
 
@@ -127,6 +131,78 @@ std::string htmlEscape(const std::string& text)
 
 std::string errnoText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
 
+// ---- Interruption ----------------------------------------------------------------------
+// SIGINT or SIGTERM during a gallery run removes the temporary file being written,
+// says that the gallery is incomplete, and ends the program with 128 + the signal's
+// number. The handler may only make async-signal-safe calls, so what it needs is
+// prepared beforehand in plain buffers.
+
+constexpr size_t kPathCapacity = 4096;
+char interruptedTemporary[kPathCapacity];
+volatile sig_atomic_t temporaryPending = 0;
+char interruptMessage[kPathCapacity + 128];
+size_t interruptMessageLength = 0;
+
+void onInterrupt(int signalNumber)
+{
+    if (temporaryPending != 0)
+        unlink(interruptedTemporary);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, interruptMessage, interruptMessageLength);
+    _exit(128 + signalNumber);
+}
+
+// Holds SIGINT and SIGTERM back from the calling thread while it lives, so that the
+// handler sees a temporary file either recorded or not yet made, never half-way.
+class HeldInterruptions {
+public:
+    HeldInterruptions()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~HeldInterruptions() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldInterruptions(const HeldInterruptions&) = delete;
+    HeldInterruptions& operator=(const HeldInterruptions&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+void recordTemporary(const std::string& path)
+{
+    if (path.size() >= kPathCapacity)
+        return;
+    std::memcpy(interruptedTemporary, path.c_str(), path.size() + 1);
+    temporaryPending = 1;
+}
+
+void catchInterruptions(const std::string& dir)
+{
+    const std::string message = "korvath: gallery interrupted; " + dir + " is incomplete (it has no " +
+                                kGalleryIndexFile + ", which is written last)\n";
+    interruptMessageLength = std::min(message.size(), sizeof interruptMessage);
+    std::memcpy(interruptMessage, message.data(), interruptMessageLength);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// libpng's errors end the encoding quietly; the caller reports the failure with its reason.
+[[noreturn]] void quietPngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void quietPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 // Writes through `fill` into a temporary file beside `path`, then renames it
 // into place; on any failure the temporary file is removed.
 bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error)
@@ -134,8 +210,20 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
     const std::filesystem::path target(path);
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Removes the temporary file, with nothing left for an interruption to remove.
+    const auto discard = [&tmp]() {
+        const HeldInterruptions held;
+        unlink(tmp.c_str());
+        temporaryPending = 0;
+    };
+    int fd = -1;
     errno = 0;
-    const int fd = mkstemp(tmp.data());
+    {
+        const HeldInterruptions held;
+        fd = mkstemp(tmp.data());
+        if (fd >= 0)
+            recordTemporary(tmp);
+    }
     if (fd < 0) {
         *error = "cannot write " + path + ": " + errnoText(errno);
         return false;
@@ -144,7 +232,7 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
     if (f == nullptr) {
         *error = "cannot write " + path + ": " + errnoText(errno);
         close(fd);
-        unlink(tmp.c_str());
+        discard();
         return false;
     }
     errno = 0;
@@ -153,16 +241,23 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
     const bool closed = std::fclose(f) == 0;
     if (!filled || !closed) {
         *error = "cannot write " + path + ": " + errnoText(filled ? errno : fillErr);
-        unlink(tmp.c_str());
+        discard();
         return false;
     }
     // The usual permissions under the umask, as for any file the user writes; mkstemp gave 600.
     const mode_t mask = umask(0);
     umask(mask);
     chmod(tmp.c_str(), 0666 & ~mask);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    bool renamed = false;
+    {
+        const HeldInterruptions held;
+        renamed = std::rename(tmp.c_str(), path.c_str()) == 0;
+        if (renamed)
+            temporaryPending = 0;
+    }
+    if (!renamed) {
         *error = "cannot write " + path + ": " + errnoText(errno);
-        unlink(tmp.c_str());
+        discard();
         return false;
     }
     return true;
@@ -171,7 +266,7 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
 // libpng reports errors by longjmp, so this frame holds only plain values.
 bool encodePng(std::FILE* f, int width, int height, png_bytepp rows)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -234,6 +329,13 @@ GalleryOption takeGalleryOption(int& argc, char** argv)
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             option.error = "--gallery needs a directory: korvath --gallery DIR";
+            return option;
+        }
+        // An option where the directory belongs is a slip, not a folder name
+        // ("./-name" still names such a folder).
+        if (argv[i + 1][0] == '-') {
+            option.error = std::string("--gallery needs a directory, not the option '") + argv[i + 1] +
+                           "': korvath --gallery DIR";
             return option;
         }
         if (option.requested) {
@@ -506,7 +608,7 @@ bool prepareGalleryDir(const std::string& dir, std::string* error)
         return false;
     }
     // A directory that exists may still refuse new files; find out before rendering.
-    std::string probe = joinPath(dir, ".korvath-gallery.XXXXXX");
+    std::string probe = joinPath(dir, "." + std::string(kGalleryProbeName) + ".XXXXXX");
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         *error = "cannot write in the gallery directory " + dir + ": " + errnoText(errno);
@@ -540,9 +642,84 @@ bool writePng(const std::string& path, const RgbImage& image, std::string* error
         path, [&](std::FILE* f) { return encodePng(f, image.width, image.height, rows.data()); }, error);
 }
 
+bool isGalleryTemporary(const std::string& name, const std::vector<GalleryState>& states)
+{
+    // "." + a name the gallery writes (or the write probe's) + "." + mkstemp's six characters.
+    constexpr size_t kSuffix = 7;
+    if (name.size() < 1 + kSuffix + 1 || name[0] != '.' || name[name.size() - kSuffix] != '.')
+        return false;
+    for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+        if (std::isalnum(static_cast<unsigned char>(name[i])) == 0)
+            return false;
+    const std::string base = name.substr(1, name.size() - 1 - kSuffix);
+    if (base == kGalleryContactSheetFile || base == kGalleryIndexFile || base == kGalleryProbeName)
+        return true;
+    return std::any_of(states.begin(), states.end(), [&base](const GalleryState& s) { return s.file == base; });
+}
+
+void holdGalleryInterruptions()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+std::string galleryImageProblem()
+{
+    for (int i = 1; i < kTextureCount; ++i)
+        if (pix[i].pixel == nullptr || pix[i].nRows <= 0 || pix[i].nCols <= 0)
+            return std::string("the image ") + kTexturePaths[i] +
+                   " could not be read (see above), so the textured frames would be wrong; "
+                   "no gallery is written";
+    return {};
+}
+
+std::string galleryColorProblem(int redBits, int greenBits, int blueBits)
+{
+    if (redBits >= 8 && greenBits >= 8 && blueBits >= 8)
+        return {};
+    return "the window has " + std::to_string(redBits) + "/" + std::to_string(greenBits) + "/" +
+           std::to_string(blueBits) +
+           " bits of red/green/blue, and the gallery needs 8 bits per channel to show the colours "
+           "exactly; use a display of depth 24 (e.g. Xvfb -screen 0 1280x1024x24); no gallery is written";
+}
+
 int runGallery(const std::string& dir)
 {
+    // Everything that would make the pictures wrong, or the folder unusable, is found
+    // before anything is written.
+    std::string problem = galleryColorProblem(glutGet(GLUT_WINDOW_RED_SIZE), glutGet(GLUT_WINDOW_GREEN_SIZE),
+                                              glutGet(GLUT_WINDOW_BLUE_SIZE));
+    if (problem.empty())
+        problem = galleryImageProblem();
+    if (problem.empty())
+        prepareGalleryDir(dir, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "korvath: %s\n", problem.c_str());
+        return 1;
+    }
+
     const std::vector<GalleryState> states = galleryStates();
+    // Files an interrupted run left behind go first. The index and the contact sheet
+    // of an earlier gallery go next and come back last: a folder without index.html
+    // is an unfinished gallery, whatever else it holds.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (isGalleryTemporary(entry.path().filename().string(), states))
+            std::filesystem::remove(entry.path(), ec);
+    for (const char* file : {kGalleryIndexFile, kGalleryContactSheetFile}) {
+        const std::string path = joinPath(dir, file);
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+            std::fprintf(stderr, "korvath: cannot replace %s: %s\n", path.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    catchInterruptions(dir);
+    // The light's console report paces a user's frames; here nobody watches them.
+    World::reportsLight = false;
+
     std::vector<RgbImage> thumbnails;
     std::vector<GalleryComparison> comparisons;
     // The "My back-face" frame of the shading and light being rendered, compared
@@ -596,7 +773,12 @@ int runGallery(const std::string& dir)
         std::fprintf(stderr, "korvath: %s\n", error.c_str());
         return 1;
     }
-    std::printf("gallery: %zu images, %s and %s written to %s\n", states.size(), kGalleryContactSheetFile,
-                kGalleryIndexFile, dir.c_str());
+    errno = 0;
+    if (std::printf("gallery: %zu images, %s and %s written to %s\n", states.size(), kGalleryContactSheetFile,
+                    kGalleryIndexFile, dir.c_str()) < 0 ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "korvath: cannot write to standard output: %s\n", errnoText(errno).c_str());
+        return 1;
+    }
     return 0;
 }

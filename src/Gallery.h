@@ -53,9 +53,12 @@ struct GalleryState {
     std::vector<GalleryStep> steps;  // the first one is Reset
 };
 
-// The files written besides the states' images.
+// The files written besides the states' images; index.html is always written
+// last, so a folder without it holds an unfinished gallery.
 extern const char* const kGalleryContactSheetFile;
 extern const char* const kGalleryIndexFile;
+// The name of prepareGalleryDir's write probe, between "." and mkstemp's suffix.
+extern const char* const kGalleryProbeName;
 
 // The solar system's bodies are not moved back by Reset, so its images are all
 // taken at this many animation steps since start-up: the earth is then a
@@ -113,7 +116,28 @@ bool prepareGalleryDir(const std::string& dir, std::string* error);
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 bool writePng(const std::string& path, const RgbImage& image, std::string* error);
 
+// Whether name is a temporary file a gallery run leaves when it is killed:
+// "." + a file of the states, the contact sheet, the index or the write probe
+// + "." + six letters or digits. Nothing else in the folder is touched.
+bool isGalleryTemporary(const std::string& name, const std::vector<GalleryState>& states);
+
+// Why the gallery would be degraded, or empty when it would not: an image of
+// pix[1..6] that could not be read (its frames would show white solids), or a
+// window with fewer than 8 bits in a colour channel (its colours would be rounded).
+std::string galleryImageProblem();
+std::string galleryColorProblem(int redBits, int greenBits, int blueBits);
+
+// Called before the window is made: holds SIGINT and SIGTERM back from the
+// calling thread and so from every thread started later (the GL driver's), so
+// that runGallery's handler runs on the thread that writes the files.
+void holdGalleryInterruptions();
+
 // Renders every state in the current window and writes the PNGs, the contact
-// sheet and index.html into dir (prepared already). Returns the exit status:
-// 0 when every file was written, 1 after reporting the first failure.
+// sheet and index.html into dir. First refuses, with a message, a window of
+// fewer than 8 bits a channel, an image that could not be read and a folder
+// that cannot be made or written (prepareGalleryDir); then removes temporary
+// files of an interrupted run and the index and contact sheet of an earlier one.
+// SIGINT or SIGTERM then removes the file being written, says the gallery is
+// incomplete and exits with 130 or 143. Returns the exit status: 0 when every
+// file was written and reported, 1 after reporting the first failure.
 int runGallery(const std::string& dir);

@@ -9,6 +9,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <string>
 
 int winWidth = 800;
 int winHeight = 800;
@@ -70,9 +71,11 @@ void init()
     pix[0].setTexture(0);
     // Each image is uploaded before the next file is read; a file that cannot
     // be read is reported and leaves its texture empty. An image missing from
-    // the working folder is taken from the installed data folder, if there.
+    // the working folder, or unreadable there, is taken from the installed data
+    // folder, if there.
+    const std::string installedDir = installedDataDir();
     for (int i = 1; i < kTextureCount; ++i) {
-        pix[i].readBMPFile(findDataFile(kTexturePaths[i]));
+        readDataImage(pix[i], kTexturePaths[i], installedDir);
         pix[i].setTexture(static_cast<unsigned int>(i));
     }
 

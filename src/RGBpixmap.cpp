@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -71,13 +73,42 @@ void putByte(unsigned int v)
 // Row length in the file: 3 bytes a pixel, padded to a multiple of 4.
 std::uint32_t rowLength(std::uint32_t width) { return ((3u * width + 3u) / 4u) * 4u; }
 
-// A directory opens as a stream on this system but holds no bytes; it is
-// reported like a file that cannot be opened.
-bool isDirectory(const std::string& fname)
+// Why fname cannot be read as an image before it is opened, or empty. Only a
+// regular file is opened: a folder opens as a stream but holds no bytes, and a
+// named pipe or a terminal would block the reader until someone writes to it.
+std::string notARegularFile(const std::string& fname)
 {
     std::error_code ec;
-    return std::filesystem::is_directory(fname, ec);
+    const std::filesystem::file_status st = std::filesystem::status(fname, ec);
+    if (ec)
+        return ec.message();
+    switch (st.type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return "a folder, not an image file";
+    case std::filesystem::file_type::fifo:
+        return "a named pipe, not an image file";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "a device, not an image file";
+    default:
+        return "not a regular file";
+    }
 }
+
+// The line that follows a message lacking the file's name or the reason.
+void explain(const std::string& fname, const std::string& reason)
+{
+    std::printf("korvath: %s: %s\n", fname.c_str(), reason.c_str());
+    std::fflush(stdout);
+}
+
+std::string byteCount(unsigned long long n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+// Size of the header this reader takes: the 14-byte file header and the
+// 40-byte information header.
+constexpr std::uint32_t kHeaderBytes = 54;
 }  // namespace
 
 void putShort(unsigned short v)
@@ -116,34 +147,63 @@ RGBpixmap::~RGBpixmap() { delete[] pixel; }
 
 int RGBpixmap::readBMPFile(std::string fname)
 {
-    openInf(fname);
-    if (!inf || isDirectory(fname)) {
+    // The type is checked before the file is opened: opening a named pipe
+    // waits for a writer, and reading a device may never end.
+    std::string reason = notARegularFile(fname);
+    if (reason.empty()) {
+        errno = 0;
+        openInf(fname);
+        if (!inf)
+            reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
+    }
+    if (!reason.empty()) {
         std::printf(" can't open file: %s\n", fname.c_str());
         std::fflush(stdout);
+        explain(fname, reason);
         inf.close();
         inf.clear();
         return 0;
     }
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fname, sizeError);
 
-    // The header, field by field. Only the size and the bit depth matter;
-    // the pixel data is always taken from byte 54 on.
+    // The header, field by field. The size, the bit depth, the compression and
+    // where the pixel data starts matter; the rest is not checked.
     getByte();   // signature 'B'
     getByte();   // signature 'M'
     getLong();   // file size
     getShort();  // reserved
     getShort();  // reserved
-    getLong();   // offset of the pixel data
-    getLong();   // information header size
+    const unsigned long dataOffset = getLong();
+    getLong();  // information header size
     const std::uint32_t width = static_cast<std::uint32_t>(getLong());
     const std::uint32_t height = static_cast<std::uint32_t>(getLong());
     getShort();  // planes
     const unsigned short bitsPerPixel = getShort();
-    for (int i = 0; i < 6; ++i)
-        getLong();  // compression .. important colours
+    const unsigned long compression = getLong();
+    for (int i = 0; i < 5; ++i)
+        getLong();  // image size .. important colours
+    // Header bytes the file lacks; those read as 0.
+    const long long headerMissing = infMissing;
 
     if (bitsPerPixel != 24) {
         std::printf("not a 24 bit/pixelimage!\n");
         inf.close();
+        if (sizeError)
+            explain(fname, "not a 24-bit image");
+        else if (fileSize == 0)
+            explain(fname, "the file is empty");
+        else if (headerMissing > 0)
+            explain(fname, "only " + byteCount(fileSize) + ", too short for the " +
+                               std::to_string(kHeaderBytes) + "-byte header of a BMP image");
+        else
+            explain(fname, std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
+        return 0;
+    }
+    if (compression != 0) {
+        inf.close();
+        explain(fname, "compressed (compression " + std::to_string(compression) +
+                           "); only uncompressed 24-bit images are read");
         return 0;
     }
 
@@ -156,7 +216,34 @@ int RGBpixmap::readBMPFile(std::string fname)
     if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || count > kMaxPixels) {
         std::printf("unsupported image size: %d x %d\n", static_cast<int>(w), static_cast<int>(h));
         inf.close();
+        explain(fname, "images of up to " + std::to_string(kMaxSide) + " pixels a side and " +
+                           std::to_string(kMaxPixels) + " pixels in all are read");
         return 0;
+    }
+
+    // Tools that write a larger information header put the pixels further on;
+    // the data offset says where. Data at byte 54 is read as it always was,
+    // even from a file cut short inside the header.
+    if (dataOffset != kHeaderBytes) {
+        if (dataOffset < kHeaderBytes) {
+            inf.close();
+            explain(fname, "the pixel data offset " + std::to_string(dataOffset) + " lies inside the " +
+                               std::to_string(kHeaderBytes) + "-byte header");
+            return 0;
+        }
+        if (sizeError || dataOffset > fileSize) {
+            inf.close();
+            explain(fname, "the pixel data offset " + std::to_string(dataOffset) +
+                               " lies past the end of the file (" + byteCount(sizeError ? 0 : fileSize) +
+                               ")");
+            return 0;
+        }
+        if (inf.rdbuf()->pubseekpos(static_cast<std::streamoff>(dataOffset), std::ios::in) !=
+            std::streampos(static_cast<std::streamoff>(dataOffset))) {
+            inf.close();
+            explain(fname, "cannot reach the pixel data at byte " + std::to_string(dataOffset));
+            return 0;
+        }
     }
 
     const std::uint32_t padding = rowLength(width) - 3u * width;
@@ -220,10 +307,13 @@ int RGBpixmap::writeBMPFile(std::string fname) const
 {
     outf.clear();
     outf.rdbuf()->pubsetbuf(outfBuffer, kStreamBufferSize);
+    errno = 0;
     outf.open(fname.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
     outfFailed = false;
     if (!outf) {
+        const int err = errno;
         std::printf(" can't open file!\n");
+        explain(fname, err != 0 ? std::strerror(err) : "the file cannot be created");
         outf.clear();
         return 0;
     }
@@ -233,6 +323,8 @@ int RGBpixmap::writeBMPFile(std::string fname) const
         return 0;
     }
 
+    // A failed write leaves its reason in errno for the report after closing.
+    errno = 0;
     const int rowLen = ((3 * nCols + 3) / 4) * 4;
     const int padding = rowLen - 3 * nCols;
     const long imageSize = static_cast<long>(rowLen) * nRows;
@@ -277,7 +369,9 @@ int RGBpixmap::writeBMPFile(std::string fname) const
     outf.close();
     // A full disk or a vanished directory must not pass for a written image.
     if (!outf) {
+        const int err = errno;
         std::printf(" can't write file!\n");
+        explain(fname, err != 0 ? std::strerror(err) : "the image could not be written in full");
         outf.clear();
         return 0;
     }

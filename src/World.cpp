@@ -12,6 +12,7 @@
 #include "Pyramid.h"
 
 int World::frameCount = 0;
+bool World::reportsLight = true;
 
 void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2)
 {
@@ -83,7 +84,7 @@ void World::draw()
     if (myLight.on && (renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth)) {
         const Matrix m = myLight.getMC();
         const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
-        if (frameCount % 60 == 0)
+        if (reportsLight && frameCount % 60 == 0)
             std::printf("Light position: (%.2f, %.2f, %.2f), Intensity: %.2f\n", position[0], position[1],
                         position[2], myLight.intensity);
         // Wrapping at 60 keeps the same schedule and never overflows.

@@ -27,6 +27,9 @@ public:
 
     // Passes through the light set-up so far; paces the console report.
     static int frameCount;
+    // Whether the light's position is reported on the console at all; the
+    // gallery, which nobody watches frame by frame, turns it off.
+    static bool reportsLight;
 
 private:
     void populate();

@@ -2,28 +2,52 @@
 
 #include <GL/freeglut.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
+#include "Desktop.h"
 #include "Gallery.h"
+#include "Icon.h"
 #include "Korvath.h"
 #include "Menu.h"
 
 namespace {
-// freeglut ends the process with a terse message when there is no display;
-// say what to do instead.
-bool displayNamed(int argc, char** argv)
+// The display named by freeglut's -display among the arguments left, or null
+// for DISPLAY's.
+const char* displayArgument(int argc, char** argv)
 {
-    const char* env = std::getenv("DISPLAY");
-    if (env != nullptr && env[0] != '\0')
-        return true;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-display") == 0)
-            return true;
-    return false;
+            return argv[i + 1];
+    return nullptr;
+}
+
+// Writes text to standard output; a write that fails (a full disk, a closed
+// pipe) is reported and makes the exit status 1.
+int printAndExit(const std::string& text)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        const int err = errno;
+        std::fprintf(stderr, "korvath: cannot write to standard output: %s\n",
+                     err != 0 ? std::strerror(err) : "write error");
+        return 1;
+    }
+    return 0;
+}
+
+// The window's icons, drawn from the textures as the installed icon is.
+std::vector<RgbaImage> windowIcons()
+{
+    std::vector<RgbaImage> icons;
+    for (const int size : {32, 64, 128})
+        icons.push_back(drawIcon(pix[1], pix[6], pix[4], size));
+    return icons;
 }
 }  // namespace
 
@@ -45,38 +69,46 @@ int main(int argc, char** argv)
     const CommandLine commandLine = parseCommandLine(argc, argv);
     switch (commandLine.action) {
     case CommandAction::ShowHelp:
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
+        return printAndExit(usageText());
     case CommandAction::ShowVersion:
-        std::fputs(versionText().c_str(), stdout);
-        return 0;
+        return printAndExit(versionText());
     case CommandAction::Error:
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         return kUsageExitStatus;
     case CommandAction::Run:
         break;
     }
+    // The gallery's frames and file names are all 800 x 800.
+    if (gallery.requested && commandLine.geometryGiven) {
+        std::fprintf(stderr, "korvath: --gallery renders at %d x %d and takes no -geometry "
+                             "(try 'korvath --help')\n",
+                     winWidth, winHeight);
+        return kUsageExitStatus;
+    }
 
-    if (!displayNamed(argc, argv)) {
-        std::fprintf(stderr, "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
-                             "or use scripts/run.sh, which starts a virtual display.\n");
+    // freeglut ends the process with a terse line when the display is missing,
+    // refuses the connection or has no OpenGL; say what to do instead, before
+    // anything (the gallery's folder) is made.
+    const std::string displayError = displayProblem(displayArgument(argc, argv));
+    if (!displayError.empty()) {
+        std::fprintf(stderr, "korvath: %s.\n%s\n", displayError.c_str(), kDisplayAdvice);
         return 1;
     }
 
-    std::string galleryError;
-    if (gallery.requested && !prepareGalleryDir(gallery.dir, &galleryError)) {
-        std::fprintf(stderr, "korvath: %s\n", galleryError.c_str());
-        return 1;
-    }
+    if (gallery.requested)
+        holdGalleryInterruptions();
 
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    // The window's defaults are set before glutInit, which reads -geometry over them.
     glutInitWindowPosition(100, 100);
     glutInitWindowSize(winWidth, winHeight);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Korvath (Dunmere)");
+    exitWhenWindowIsGone();
 
     menu();
     init();
+    setWindowIdentity(windowIcons());
 
     if (gallery.requested)
         return runGallery(gallery.dir);

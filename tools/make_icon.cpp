@@ -1,17 +1,17 @@
 // Draws the program's icon: the viewer's textured cube, seen from a corner, with
-// the mandrill on top and the ice cream and moon images on the two sides, each
-// side a little darker as if lit from above. The images are the texture/ BMP
-// files read with the viewer's own reader; the background is transparent.
+// the mandrill on top and the ice cream and moon images on the two sides (drawn
+// by drawIcon, which also gives the viewer's window its icon). The images are
+// the texture/ BMP files read with the viewer's own reader.
 // The icon is written as a 256 x 256 RGBA PNG in uncompressed deflate blocks,
 // which needs no image library (the package compresses it anyway).
 //
 // Usage: make_icon TEXTURE_DIR OUTPUT.png
 
+#include "Icon.h"
 #include "RGBpixmap.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,65 +20,11 @@
 namespace {
 
 constexpr int kSize = 256;
-// Samples per pixel along each axis, for smooth cube edges.
-constexpr int kSubsamples = 4;
-// Half the cube's projected height in pixels; the cube spans 0.87 x 0.94 of the icon.
-constexpr double kScale = 120.0;
+
+// The images of the top, right and left faces.
+const char* const kFaceImages[] = {"mandrill.bmp", "icecream.bmp", "moon.bmp"};
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Vec2 {
-    double x, y;
-};
-
-// Isometric screen directions of the cube's x, y and z axes (y down on screen).
-const Vec2 kAxisX{std::cos(M_PI / 6) * kScale, 0.5 * kScale};
-const Vec2 kAxisY{-std::cos(M_PI / 6) * kScale, 0.5 * kScale};
-const Vec2 kAxisZ{0.0, -kScale};
-
-// A visible face: the point  centre + origin + a * edgeA + b * edgeB  for a, b in [0, 1] is
-// texel (s, t) = (a, b) of its image, darkened by shade.
-struct Face {
-    const char* image;
-    Vec2 origin;
-    Vec2 edgeA;
-    Vec2 edgeB;
-    double shade;
-};
-
-Vec2 combine(double x, double y, double z)
-{
-    return {x * kAxisX.x + y * kAxisY.x + z * kAxisZ.x, x * kAxisX.y + y * kAxisY.y + z * kAxisZ.y};
-}
-
-const Face kFaces[] = {
-    // Top (z = +1/2), seen from above.
-    {"mandrill.bmp", combine(-0.5, 0.5, 0.5), combine(1, 0, 0), combine(0, -1, 0), 1.0},
-    // Right side (x = +1/2): s runs along -y, t up.
-    {"icecream.bmp", combine(0.5, 0.5, -0.5), combine(0, -1, 0), combine(0, 0, 1), 0.8},
-    // Left side (y = +1/2): s runs along +x, t up.
-    {"moon.bmp", combine(-0.5, 0.5, -0.5), combine(1, 0, 0), combine(0, 0, 1), 0.62},
-};
-
-struct Rgba {
-    double r = 0, g = 0, b = 0, a = 0;  // colour premultiplied by a
-};
-
-// The face's colour at screen offset p from the icon centre, or nothing outside the face.
-bool sampleFace(const Face& f, const RGBpixmap& img, Vec2 p, Rgba* out)
-{
-    const double px = p.x - f.origin.x, py = p.y - f.origin.y;
-    const double det = f.edgeA.x * f.edgeB.y - f.edgeA.y * f.edgeB.x;
-    const double a = (px * f.edgeB.y - py * f.edgeB.x) / det;
-    const double b = (f.edgeA.x * py - f.edgeA.y * px) / det;
-    if (a < 0 || a >= 1 || b < 0 || b >= 1)
-        return false;
-    const int col = std::min(img.nCols - 1, int(a * img.nCols));
-    const int row = std::min(img.nRows - 1, int(b * img.nRows));
-    const mRGB& c = img.pixel[row * img.nCols + col];
-    *out = {c.r * f.shade, c.g * f.shade, c.b * f.shade, 255.0};
-    return true;
-}
 
 void put32(Bytes& out, std::uint32_t v)
 {
@@ -169,41 +115,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string textureDir = argv[1];
-    RGBpixmap images[std::size(kFaces)];
-    for (std::size_t i = 0; i < std::size(kFaces); ++i) {
-        const std::string path = textureDir + "/" + kFaces[i].image;
+    RGBpixmap images[std::size(kFaceImages)];
+    for (std::size_t i = 0; i < std::size(kFaceImages); ++i) {
+        const std::string path = textureDir + "/" + kFaceImages[i];
         if (images[i].readBMPFile(path) != 1 || images[i].nRows <= 0 || images[i].nCols <= 0) {
             std::fprintf(stderr, "make_icon: cannot read %s\n", path.c_str());
             return 1;
         }
     }
-
-    std::vector<std::uint8_t> rgba(std::size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            Rgba sum;
-            for (int sy = 0; sy < kSubsamples; ++sy)
-                for (int sx = 0; sx < kSubsamples; ++sx) {
-                    const Vec2 p{x + (sx + 0.5) / kSubsamples - kSize / 2.0,
-                                 y + (sy + 0.5) / kSubsamples - kSize / 2.0};
-                    for (std::size_t i = 0; i < std::size(kFaces); ++i) {
-                        Rgba c;
-                        if (sampleFace(kFaces[i], images[i], p, &c)) {
-                            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
-                            break;
-                        }
-                    }
-                }
-            const double n = kSubsamples * kSubsamples;
-            const double alpha = sum.a / n;
-            // Back from premultiplied: the colour of the covered part of the pixel.
-            const double unmul = sum.a > 0 ? 255.0 / sum.a : 0.0;
-            std::uint8_t* px = &rgba[(std::size_t(y) * kSize + std::size_t(x)) * 4];
-            px[0] = std::uint8_t(std::lround(std::min(255.0, sum.r * unmul)));
-            px[1] = std::uint8_t(std::lround(std::min(255.0, sum.g * unmul)));
-            px[2] = std::uint8_t(std::lround(std::min(255.0, sum.b * unmul)));
-            px[3] = std::uint8_t(std::lround(alpha));
-        }
+    const std::vector<std::uint8_t> rgba = drawIcon(images[0], images[1], images[2], kSize).pixels;
 
     const Bytes png = encodePng(rgba, kSize, kSize);
     std::FILE* f = std::fopen(argv[2], "wb");

@@ -515,7 +515,7 @@ bool KorvathProcess::running()
     return pid_ > 0 && !exitStatus_;
 }
 
-bool KorvathProcess::start(Millis timeout)
+bool KorvathProcess::prepareLaunch()
 {
     if (pid_ > 0)
         return fail("start() called twice");
@@ -529,6 +529,22 @@ bool KorvathProcess::start(Millis timeout)
     outDir_ = pattern;
     stdoutPath_ = outDir_ + "/stdout.txt";
     stderrPath_ = outDir_ + "/stderr.txt";
+    return true;
+}
+
+bool KorvathProcess::spawn() { return prepareLaunch() && launch(); }
+
+bool KorvathProcess::sendSignal(int signalNumber)
+{
+    if (!running())
+        return fail("korvath is not running" + describe());
+    return ::kill(pid_, signalNumber) == 0 || fail(std::string("kill failed: ") + std::strerror(errno));
+}
+
+bool KorvathProcess::start(Millis timeout)
+{
+    if (!prepareLaunch())
+        return false;
 
     std::string out;
     runCommand(std::string("xdotool search --name '") + kWindowTitlePattern + "'", &out);
@@ -557,6 +573,10 @@ bool KorvathProcess::launch()
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (std::string& a : args_)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child < 0)
         return fail(std::string("fork failed: ") + std::strerror(errno));
@@ -575,8 +595,7 @@ bool KorvathProcess::launch()
             [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
             _exit(126);
         }
-        char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-        execve(binary.c_str(), argv, envp.data());
+        execve(binary.c_str(), argv.data(), envp.data());
         static const char msg[] = "e2e harness: exec failed\n";
         [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
         _exit(127);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -177,6 +178,8 @@ public:
 
     // binary: the viewer to start, by default the one built with the tests.
     explicit KorvathProcess(std::string workDir = sourceDir(), std::string binary = binaryPath());
+    // Arguments after the program name, for the next start() or spawn().
+    void setArguments(std::vector<std::string> args) { args_ = std::move(args); }
     // Ends the viewer if it is still running (TERM, then KILL).
     ~KorvathProcess();
     KorvathProcess(const KorvathProcess&) = delete;
@@ -185,6 +188,11 @@ public:
     // Starts the viewer and waits until its window is mapped. On failure error() says why,
     // with what the viewer printed.
     bool start(Millis timeout = kDefaultTimeout);
+    // Starts the viewer without waiting for a window, for runs that open none or end by
+    // themselves (the gallery).
+    bool spawn();
+    // Sends the viewer a signal; false when it is not running.
+    bool sendSignal(int signalNumber);
     // What the last failed operation went wrong on.
     const std::string& error() const { return error_; }
 
@@ -237,11 +245,13 @@ private:
     bool waitForNoMenus(Millis timeout);
     bool pointerTo(int screenX, int screenY);
     bool reap(bool block);
+    bool prepareLaunch();
     bool launch();
     bool waitForWindow(const std::vector<std::string>& windowsBefore, Millis timeout);
 
     std::string workDir_;
     std::string binary_;
+    std::vector<std::string> args_;
     std::string outDir_;
     std::string stdoutPath_;
     std::string stderrPath_;

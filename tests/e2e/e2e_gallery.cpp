@@ -6,7 +6,9 @@
 #include "GalleryFiles.h"
 
 #include <png.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -116,6 +119,9 @@ TEST_F(Gallery, WritesTheFixedFileSetAndExitsZero)
 {
     const GalleryRun& r = run();
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // One line of report; the viewer's console report of the light is not for the gallery.
+    EXPECT_EQ(r.out.find("Light position"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.files, expectedFiles()) << "no other file, and no temporary one, may be left";
     for (const auto& [name, img] : r.images) {
         if (name == "contact-sheet.png")
@@ -217,6 +223,28 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         {"no directory given", binary + " --gallery", "--gallery", {}},
         {"no display", "env -u DISPLAY " + binary + " --gallery " + quote(tmp.path() + "/out"),
          "no X display", fs::path(tmp.path()) / "out"},
+        // A display that no server answers, or one without OpenGL, is found out before the
+        // folder is made, with the same advice for any install.
+        {"no server at the display", "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
+         "no X display: failed to open display ':4242'", fs::path(tmp.path()) / "out"},
+        {"a display without OpenGL",
+         "xvfb-run -a -s '-extension GLX -screen 0 640x480x24' " + binary + " --gallery " +
+             quote(tmp.path() + "/out"),
+         "offers no OpenGL", fs::path(tmp.path()) / "out"},
+        // On a 16-bit display every colour is rounded: the gallery would differ from itself.
+        {"a 16-bit display",
+         "xvfb-run -a -s '-screen 0 1280x1024x16' " + binary + " --gallery " + quote(tmp.path() + "/out"),
+         "8 bits per channel", fs::path(tmp.path()) / "out"},
+        // Without its images every textured frame would show white solids.
+        {"no texture images",
+         "cd " + quote(tmp.path()) + " && " + viewerEnvPrefix() + binary + " --gallery " +
+             quote(tmp.path() + "/out"),
+         "texture/mandrill.bmp could not be read", fs::path(tmp.path()) / "out"},
+        {"an option where the directory belongs", binary + " --gallery --help", "not the option '--help'",
+         "--help"},
+        {"a window size for a gallery of fixed size",
+         binary + " -geometry 400x300 --gallery " + quote(tmp.path() + "/out"), "-geometry",
+         fs::path(tmp.path()) / "out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +255,11 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         EXPECT_NE(status, -1) << "did not exit normally";
         EXPECT_NE(err.find("korvath: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (c.message.find("X display") != std::string::npos || c.message.find("OpenGL") != std::string::npos) {
+            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"), std::string::npos)
+                << err;
+            EXPECT_EQ(err.find("scripts/"), std::string::npos) << "advice an installed user cannot follow";
+        }
         if (!c.absent.empty()) {
             EXPECT_FALSE(fs::exists(c.absent));
         }
@@ -236,6 +269,84 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
     std::getline(kept, text);
     EXPECT_EQ(text, "keep");
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator{}), 1);
+}
+
+// A gallery run over an earlier gallery, ended by SIGINT or SIGTERM once it has written a few
+// images: the temporary file is gone, the old index is gone (so the mix of old and new images
+// cannot pass for a gallery), the message says so, and the status is 128 + the signal. Stale
+// temporary files of an earlier interrupted run are cleaned at the start; other files stay.
+TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
+{
+    ASSERT_EQ(run().status, 0) << run().err;
+    struct Case {
+        const char* name;
+        int signalNumber;
+    };
+    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp("korvath-gallery-interrupt");
+        const fs::path dir = fs::path(tmp.path()) / "gallery";
+        fs::create_directory(dir);
+        // The earlier gallery, a day old.
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        for (const auto& [name, img] : run().images) {
+            ASSERT_TRUE(img.savePng((dir / name).string()));
+            fs::last_write_time(dir / name, old);
+        }
+        std::ofstream(dir / "index.html") << "<p>the earlier gallery</p>\n";
+        for (const char* name : {".curve.png.AbC123", ".index.html.q1W2e3", ".notes.txt.KEEP01", "notes.txt"})
+            std::ofstream(dir / name) << "x";
+
+        KorvathProcess app;
+        app.setArguments({"--gallery", dir.string()});
+        ASSERT_TRUE(app.spawn()) << app.error();
+        // Wait until a few new images are there: the run is then well inside its work.
+        const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+        int fresh = 0;
+        while (fresh < 3 && app.running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            fresh = 0;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir, ec))
+                if (e.path().extension() == ".png" && fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
+                    ++fresh;
+        }
+        ASSERT_GE(fresh, 3) << app.errorOutput();
+        ASSERT_TRUE(app.sendSignal(c.signalNumber)) << app.error();
+        const std::optional<int> status = app.waitForExit();
+        ASSERT_TRUE(status.has_value()) << app.error();
+        EXPECT_EQ(*status, 128 + c.signalNumber);
+        EXPECT_EQ(app.errorOutput(), "korvath: gallery interrupted; " + dir.string() +
+                                         " is incomplete (it has no index.html, which is written last)\n");
+
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left.count("index.html"), 0u) << "the old index makes a half run look whole";
+        EXPECT_EQ(left.count("contact-sheet.png"), 0u);
+        EXPECT_EQ(left.count(".notes.txt.KEEP01"), 1u);
+        EXPECT_EQ(left.count("notes.txt"), 1u);
+        for (const std::string& name : left) {
+            const bool known = galleryFrameFiles().count(name) == 1 || name == "notes.txt" ||
+                               name == ".notes.txt.KEEP01";
+            EXPECT_TRUE(known) << "left behind: " << name;
+        }
+    }
+}
+
+// Standard output that cannot be written to fails the run, though every file was written.
+TEST_F(Gallery, ReportThatCannotBeWrittenFailsTheRun)
+{
+    TempDir tmp("korvath-gallery-full");
+    std::string out;
+    std::string err;
+    const int status =
+        runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
+                       quote(KorvathProcess::binaryPath()) + " --gallery " + quote(tmp.path()) + " >/dev/full",
+                   &out, &err);
+    EXPECT_EQ(status, 1) << err;
+    EXPECT_EQ(err, "korvath: cannot write to standard output: No space left on device\n");
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "E2EHarness.h"
 #include "RGBpixmap.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,20 @@ TEST(CommandLineOptions, OutputAndExitStatus)
         {"unknown option", "--no-such-option", 2, "", unknown},
         {"unknown option after freeglut's", "-sync -display :0 --no-such-option", 2, "", unknown},
         {"unknown option before help", "--no-such-option --help", 2, "", unknown},
+        // freeglut-style options nobody takes, and stray words, are refused alike.
+        {"-h", "-h", 2, "", "korvath: unknown option '-h' (try 'korvath --help')\n"},
+        {"unknown single-dash option", "-bogus", 2, "", "korvath: unknown option '-bogus' (try 'korvath --help')\n"},
+        {"stray word", "picture", 2, "", "korvath: unexpected argument 'picture' (try 'korvath --help')\n"},
+        {"-display without its name", "-display", 2, "",
+         "korvath: option '-display' needs a value (try 'korvath --help')\n"},
+        {"an option where the gallery's directory belongs", "--gallery --help", 2, "",
+         "korvath: --gallery needs a directory, not the option '--help': korvath --gallery DIR "
+         "(try 'korvath --help')\n"},
+        // What cannot be written is not a success.
+        {"help to a full disk", "--help >/dev/full", 1, "",
+         "korvath: cannot write to standard output: No space left on device\n"},
+        {"version to a full disk", "--version >/dev/full", 1, "",
+         "korvath: cannot write to standard output: No space left on device\n"},
     };
     // None of them needs, or opens, a display: without one they answer the same.
     for (const char* environment : {"", "env -u DISPLAY "}) {
@@ -255,8 +272,44 @@ TEST_F(Installed, ImageMissingFromBothFoldersIsReportedAsBefore)
     Image frame;
     ASSERT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "install-missing-sun");
-    EXPECT_EQ(app.output(), missingMessage("sun.bmp"));
+    EXPECT_EQ(app.output(), missingMessage("sun.bmp") + "korvath: texture/sun.bmp: No such file or directory\n");
     EXPECT_TRUE(app.running());
+}
+
+// An image in the working folder that cannot be read (a named pipe, an empty file) is
+// reported, and the installed copy is used in its place, with a line saying so.
+TEST_F(Installed, UnreadableImageInTheWorkingFolderGivesWayToTheInstalledOne)
+{
+    const Image reference = referenceFrame();
+    ASSERT_FALSE(reference.empty());
+    struct Case {
+        const char* name;
+        bool pipe;  // else an empty file
+        std::string report;
+    };
+    const Case cases[] = {
+        {"a named pipe", true, " can't open file: texture/mandrill.bmp\nkorvath: texture/mandrill.bmp: a named pipe, not an image file\n"},
+        {"an empty file", false, "not a 24 bit/pixelimage!\nkorvath: texture/mandrill.bmp: the file is empty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work("korvath-work");
+        ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+        const std::string mandrill = work.path() + "/texture/mandrill.bmp";
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(mandrill.c_str(), 0600), 0);
+        } else {
+            std::ofstream{mandrill};
+        }
+        KorvathProcess app(work.path(), binary());
+        const Image frame = texturedFrame(app, std::string("install-unreadable-") + (c.pipe ? "pipe" : "empty"));
+        ASSERT_FALSE(frame.empty());
+        const std::string installed =
+            fs::weakly_canonical(prefix_ + "/share/korvath/texture/mandrill.bmp").string();
+        EXPECT_EQ(app.output(), c.report + "korvath: using the installed copy " + installed + " instead\n");
+        EXPECT_EQ(differentOffTheAxes(frame, reference), 0)
+            << "the installed image is not shown\n  screenshot: " << saveArtifact(frame, "install-unreadable");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -308,7 +311,8 @@ TEST_F(BmpTest, WriteIntoAMissingDirectoryFails)
     pm.makeCheckerboard();
     StdoutCapture out;
     const int result = pm.writeBMPFile(path("no_such_directory/out.bmp"));
-    EXPECT_EQ(out.take(), " can't open file!\n");
+    EXPECT_EQ(out.take(), " can't open file!\nkorvath: " + path("no_such_directory/out.bmp") +
+                              ": No such file or directory\n");
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(fs::exists(dir / "no_such_directory"));
 }
@@ -322,7 +326,7 @@ TEST_F(BmpTest, WriteToAFullDiskFails)
     fillPattern(pm, 256, 256);  // larger than the stream's buffer, so a write fails mid-image
     StdoutCapture out;
     const int result = pm.writeBMPFile("/dev/full");
-    EXPECT_EQ(out.take(), " can't write file!\n");
+    EXPECT_EQ(out.take(), " can't write file!\nkorvath: /dev/full: No space left on device\n");
     EXPECT_EQ(result, 0);
 }
 
@@ -336,7 +340,7 @@ TEST_F(BmpTest, MissingFileIsReportedByName)
     const std::string file = path("absent.bmp");
     StdoutCapture out;
     const int result = pm.readBMPFile(file);
-    EXPECT_EQ(out.take(), " can't open file: " + file + "\n");
+    EXPECT_EQ(out.take(), " can't open file: " + file + "\nkorvath: " + file + ": No such file or directory\n");
     EXPECT_EQ(result, 0);
     before.expectUnchanged(pm);
 }
@@ -350,7 +354,7 @@ TEST_F(BmpTest, DirectoryIsReportedLikeAMissingFile)
     const Snapshot before(pm);
     StdoutCapture out;
     const int result = pm.readBMPFile(name);
-    EXPECT_EQ(out.take(), " can't open file: " + name + "\n");
+    EXPECT_EQ(out.take(), " can't open file: " + name + "\nkorvath: " + name + ": a folder, not an image file\n");
     EXPECT_EQ(result, 0);
     before.expectUnchanged(pm);
 }
@@ -369,32 +373,30 @@ TEST_F(BmpTest, OtherBitDepthsAreRefusedAndLeaveTheImage)
         const Snapshot before(pm);
         StdoutCapture out;
         const int result = pm.readBMPFile(file);
-        EXPECT_EQ(out.take(), "not a 24 bit/pixelimage!\n");
+        EXPECT_EQ(out.take(), "not a 24 bit/pixelimage!\nkorvath: " + file + ": " + std::to_string(bits) +
+                                  " bits per pixel; only 24-bit images are read\n");
         EXPECT_EQ(result, 0);
         before.expectUnchanged(pm);
     }
 }
 
-// Only the width, the height and the bit depth matter; the pixels always start at byte 54.
+// Besides the width, the height, the bit depth, the compression and the data offset
+// (below), no header field matters.
 TEST_F(BmpTest, UncheckedHeaderFieldsDoNotMatter)
 {
     struct Case {
         const char* name;
         Header header;
     };
-    std::vector<Case> cases(6);
+    std::vector<Case> cases(4);
     cases[0].name = "valid";
     cases[1].name = "signature XY";
     cases[1].header.sig0 = 'X';
     cases[1].header.sig1 = 'Y';
-    cases[2].name = "data offset 1078";
-    cases[2].header.dataOffset = 1078;
-    cases[3].name = "information header size 12";
-    cases[3].header.infoSize = 12;
-    cases[4].name = "compression 1";
-    cases[4].header.compression = 1;
-    cases[5].name = "file and image size 0";
-    cases[5].header.sizesFromDimensions = false;
+    cases[2].name = "information header size 12";
+    cases[2].header.infoSize = 12;
+    cases[3].name = "file and image size 0";
+    cases[3].header.sizesFromDimensions = false;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.header.width = 3;
@@ -403,6 +405,151 @@ TEST_F(BmpTest, UncheckedHeaderFieldsDoNotMatter)
         RGBpixmap pm;
         ASSERT_EQ(pm.readBMPFile(file), 1);
         expectPattern(pm, 2, 3);
+    }
+}
+
+// Tools that write a larger information header put the pixel data further on; the data
+// offset says where, and bytes between the header and the data are passed over.
+TEST_F(BmpTest, PixelDataIsReadFromTheDataOffset)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t dataOffset;
+        std::uint32_t infoSize;
+    };
+    const Case cases[] = {
+        {"54, the usual header", 54, 40},
+        {"138, a version-5 information header", 138, 124},
+        {"122, a version-4 information header", 122, 108},
+        {"1078, a palette's room left before the data", 1078, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = 3;
+        h.height = 2;
+        h.dataOffset = c.dataOffset;
+        h.infoSize = c.infoSize;
+        // What lies between the header and the data must not show as pixels.
+        const Bytes gap(c.dataOffset - 54, 0xAB);
+        const std::string file =
+            writeFixture("offset.bmp", concat(concat(headerBytes(h), gap), pixelRows(3, 2)));
+        RGBpixmap pm;
+        StdoutCapture out;
+        ASSERT_EQ(pm.readBMPFile(file), 1);
+        EXPECT_EQ(out.take(), "");
+        expectPattern(pm, 2, 3);
+    }
+}
+
+// A data offset that cannot be right, and compressed pixel data, are refused with a line
+// naming the file and the reason; the pixmap keeps its image.
+TEST_F(BmpTest, ImpossibleDataOffsetsAndCompressionAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t dataOffset;
+        std::uint32_t compression;
+        std::string reason;
+    };
+    const std::size_t fileSize = 54 + 12 * 2;
+    const Case cases[] = {
+        {"data offset past the end", 1078, 0,
+         "the pixel data offset 1078 lies past the end of the file (" + std::to_string(fileSize) + " bytes)"},
+        {"data offset just past the end", fileSize + 1, 0,
+         "the pixel data offset " + std::to_string(fileSize + 1) + " lies past the end of the file (" +
+             std::to_string(fileSize) + " bytes)"},
+        {"data offset 0", 0, 0, "the pixel data offset 0 lies inside the 54-byte header"},
+        {"data offset inside the header", 40, 0, "the pixel data offset 40 lies inside the 54-byte header"},
+        {"run-length encoded", 54, 1, "compressed (compression 1); only uncompressed 24-bit images are read"},
+        {"bit fields", 54, 3, "compressed (compression 3); only uncompressed 24-bit images are read"},
+        {"JPEG inside", 54, 4, "compressed (compression 4); only uncompressed 24-bit images are read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.width = 3;
+        h.height = 2;
+        h.dataOffset = c.dataOffset;
+        h.compression = c.compression;
+        const std::string file = writeFixture("refused.bmp", concat(headerBytes(h), pixelRows(3, 2)));
+        ASSERT_EQ(fs::file_size(file), fileSize);
+        RGBpixmap pm;
+        fillPattern(pm, 2, 5);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(file), 0);
+        EXPECT_EQ(out.take(), "korvath: " + file + ": " + c.reason + "\n");
+        before.expectUnchanged(pm);
+    }
+}
+
+// A data offset at the very end leaves no pixel data: read as a short file.
+TEST_F(BmpTest, DataOffsetAtTheEndIsAShortFile)
+{
+    Header h;
+    h.width = 2;
+    h.height = 2;
+    h.dataOffset = 60;
+    const std::string file = writeFixture("end.bmp", concat(headerBytes(h), Bytes(6, 0x11)));
+    RGBpixmap pm;
+    StdoutCapture out;
+    ASSERT_EQ(pm.readBMPFile(file), 1);
+    EXPECT_EQ(out.take(), " file too short: " + file + " lacks 16 bytes; the missing pixels are black\n");
+    ASSERT_EQ(pm.nRows, 2);
+    ASSERT_EQ(pm.nCols, 2);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(samePixel(pm.pixel[k], mRGB())) << "pixel " << k;
+}
+
+// Every refusal keeps its line as it always was, and where that line lacks the file's name or
+// the reason, one more line gives both. A named pipe or a device is never opened: the read
+// would wait for a writer, or never end.
+TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
+{
+    const std::string fifo = path("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = writeFixture("empty.bmp", {});
+    const std::string oneByte = writeFixture("one.bmp", {'B'});
+    const std::string headerCut = writeFixture("cut.bmp", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0});
+    Header huge;
+    huge.width = 100000;
+    huge.height = 100000;
+    huge.sizesFromDimensions = false;
+    const std::string hugeFile = writeFixture("huge.bmp", concat(headerBytes(huge), pixelRows(2, 2)));
+    const std::string locked = writeFixture("locked.bmp", concat(headerBytes(Header{}), pixelRows(1, 1)));
+    fs::permissions(locked, fs::perms::none);
+
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string firstLine;  // the line the reader has always printed, if any
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a named pipe", fifo, " can't open file: " + fifo, "a named pipe, not an image file"},
+        {"a device", "/dev/zero", " can't open file: /dev/zero", "a device, not an image file"},
+        {"under a regular file", empty + "/x.bmp", " can't open file: " + empty + "/x.bmp", "Not a directory"},
+        {"an empty file", empty, "not a 24 bit/pixelimage!", "the file is empty"},
+        {"a 1-byte file", oneByte, "not a 24 bit/pixelimage!",
+         "only 1 byte, too short for the 54-byte header of a BMP image"},
+        {"a 10-byte file", headerCut, "not a 24 bit/pixelimage!",
+         "only 10 bytes, too short for the 54-byte header of a BMP image"},
+        {"a huge header", hugeFile, "unsupported image size: 100000 x 100000",
+         "images of up to 16384 pixels a side and 16777216 pixels in all are read"},
+    };
+    // Root reads any file, whatever its permissions.
+    if (geteuid() != 0)
+        cases.push_back({"no permission to read", locked, " can't open file: " + locked, "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RGBpixmap pm;
+        pm.makeCheckerboard();
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(c.file), 0);
+        EXPECT_EQ(out.take(), c.firstLine + "\nkorvath: " + c.file + ": " + c.reason + "\n");
+        before.expectUnchanged(pm);
     }
 }
 

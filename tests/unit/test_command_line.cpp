@@ -86,6 +86,31 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
          CommandAction::Error,
          {},
          unknown("--first")},
+        {"every option freeglut documents passes",
+         {"-direct", "-iconic", "-gldebug", "-sync", "-indirect"},
+         CommandAction::Run,
+         {"-direct", "-iconic", "-gldebug", "-sync", "-indirect"},
+         ""},
+        // freeglut would take any other single-dash word as nothing at all, and open the viewer.
+        {"a single-dash option freeglut does not know", {"-bogus"}, CommandAction::Error, {}, unknown("-bogus")},
+        {"-h is not --help", {"-h"}, CommandAction::Error, {}, unknown("-h")},
+        {"a lone dash", {"-"}, CommandAction::Error, {}, unknown("-")},
+        {"a stray word",
+         {"-sync", "picture.bmp"},
+         CommandAction::Error,
+         {},
+         "korvath: unexpected argument 'picture.bmp' (try 'korvath --help')"},
+        {"-display without its value",
+         {"-display"},
+         CommandAction::Error,
+         {},
+         "korvath: option '-display' needs a value (try 'korvath --help')"},
+        {"-geometry without its value",
+         {"-sync", "-geometry"},
+         CommandAction::Error,
+         {},
+         "korvath: option '-geometry' needs a value (try 'korvath --help')"},
+        {"an unknown single-dash option wins over help", {"--help", "-x"}, CommandAction::Error, {}, unknown("-x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +121,25 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
         expected.insert(expected.begin(), "korvath");
         EXPECT_EQ(p.left, expected);
         EXPECT_TRUE(p.terminated);
+    }
+}
+
+// The gallery renders at a fixed size, so main refuses -geometry with it.
+TEST(CommandLine, SaysWhetherGeometryIsGiven)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool geometry;
+    };
+    const Case cases[] = {
+        {"none", {"-sync"}, false},
+        {"given", {"-geometry", "400x300+10+20"}, true},
+        {"the display's name only looks like it", {"-display", "-geometry"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse(c.args).result.geometryGiven, c.geometry);
     }
 }
 

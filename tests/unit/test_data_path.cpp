@@ -2,9 +2,11 @@
 // folder beside the program, else the name as given (so the reader reports it as before).
 
 #include "DataPath.h"
+#include "RGBpixmap.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kName = "texture/sun.bmp";
 
-enum class Entry { None, File, Folder };
+enum class Entry { None, File, Folder, Pipe };
 
 // A working folder and an installed data folder in a fresh temporary directory; the test
 // runs inside the working folder.
@@ -50,6 +52,8 @@ protected:
         fs::create_directories(entry == Entry::Folder ? path : path.parent_path());
         if (entry == Entry::File)
             std::ofstream(path) << "BM";
+        if (entry == Entry::Pipe)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
 
     fs::path root_, work_, installed_, previous_;
@@ -70,6 +74,10 @@ TEST_F(DataPathTest, WorkingFolderFirstThenInstalledFolderElseTheNameAsGiven)
         {"only installed", Entry::None, Entry::File, true, true},
         {"a folder of that name in the working folder is passed over", Entry::Folder, Entry::File, true,
          true},
+        // Opening a named pipe for reading waits for a writer: the lookup must not open it.
+        {"a named pipe of that name in the working folder is passed over", Entry::Pipe, Entry::File, true,
+         true},
+        {"a named pipe installed, nothing in the working folder", Entry::None, Entry::Pipe, true, false},
         {"in neither", Entry::None, Entry::None, true, false},
         {"a folder installed, nothing in the working folder", Entry::None, Entry::Folder, true, false},
         {"installed folder unknown", Entry::None, Entry::File, false, false},
@@ -83,6 +91,78 @@ TEST_F(DataPathTest, WorkingFolderFirstThenInstalledFolderElseTheNameAsGiven)
 
         const std::string found = findDataFile(kName, c.installedFolderKnown ? installed_.string() : "");
         EXPECT_EQ(found, c.expectInstalled ? (installed_ / kName).string() : std::string(kName));
+    }
+}
+
+// What the viewer reads for an image, and what it says: the working folder's copy when
+// anything goes by its name, the installed copy in its place when that read fails, said in
+// one line after the reader's own report; the installed copy quietly when there is no working
+// copy; and the reader's report of the name as given when neither can be read.
+TEST_F(DataPathTest, ReadsTheWorkingCopyElseTheInstalledOneAndSaysSo)
+{
+    enum class Copy { None, Red, Blue, Empty, Pipe };
+    const auto place = [](const fs::path& file, Copy copy) {
+        if (copy == Copy::None)
+            return;
+        fs::create_directories(file.parent_path());
+        if (copy == Copy::Pipe) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            return;
+        }
+        if (copy == Copy::Empty) {
+            std::ofstream{file};
+            return;
+        }
+        RGBpixmap image;
+        image.makeCheckerboard();
+        for (int i = 0; i < image.nRows * image.nCols; ++i)
+            image.pixel[i] = copy == Copy::Red ? mRGB(255, 0, 0) : mRGB(0, 0, 255);
+        ASSERT_EQ(image.writeBMPFile(file.string()), 1);
+    };
+    const std::string installedFile = (installed_ / kName).string();
+    const std::string missing =
+        std::string(" can't open file: ") + kName + "\nkorvath: " + kName + ": No such file or directory\n";
+    const std::string usingInstalled = "korvath: using the installed copy " + installedFile + " instead\n";
+    struct Case {
+        const char* name;
+        Copy inWork;
+        Copy inInstalled;
+        int result;
+        Copy read;  // whose pixels the image holds, None for an image left empty
+        std::string output;
+    };
+    const Case cases[] = {
+        {"the working copy wins", Copy::Red, Copy::Blue, 1, Copy::Red, ""},
+        {"only installed: read quietly", Copy::None, Copy::Blue, 1, Copy::Blue, ""},
+        {"a named pipe in the working folder", Copy::Pipe, Copy::Blue, 1, Copy::Blue,
+         std::string(" can't open file: ") + kName + "\nkorvath: " + kName + ": a named pipe, not an image file\n" +
+             usingInstalled},
+        {"an empty file in the working folder", Copy::Empty, Copy::Blue, 1, Copy::Blue,
+         std::string("not a 24 bit/pixelimage!\nkorvath: ") + kName + ": the file is empty\n" + usingInstalled},
+        {"a named pipe and nothing installed", Copy::Pipe, Copy::None, 0, Copy::None,
+         std::string(" can't open file: ") + kName + "\nkorvath: " + kName + ": a named pipe, not an image file\n"},
+        {"in neither", Copy::None, Copy::None, 0, Copy::None, missing},
+        {"an unreadable installed copy is never opened", Copy::None, Copy::Pipe, 0, Copy::None, missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work_ / "texture");
+        fs::remove_all(installed_ / "texture");
+        place(work_ / kName, c.inWork);
+        place(installed_ / kName, c.inInstalled);
+
+        RGBpixmap image;
+        testing::internal::CaptureStdout();
+        const int result = readDataImage(image, kName, installed_.string());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(result, c.result);
+        if (c.read == Copy::None) {
+            EXPECT_EQ(image.pixel, nullptr);
+        } else {
+            ASSERT_NE(image.pixel, nullptr);
+            EXPECT_EQ(image.pixel[0].r, c.read == Copy::Red ? 255 : 0);
+            EXPECT_EQ(image.pixel[0].b, c.read == Copy::Blue ? 255 : 0);
+        }
     }
 }
 

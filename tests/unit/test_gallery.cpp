@@ -4,6 +4,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Gallery.h"
@@ -49,6 +52,15 @@ TEST(GalleryOptionTest, TakesTheOptionAndLeavesFreeglutItsArguments)
         {"no directory", {"korvath", "--gallery"}, false, "", true, {}},
         {"empty directory", {"korvath", "--gallery", ""}, false, "", true, {}},
         {"given twice", {"korvath", "--gallery", "a", "--gallery", "b"}, true, "a", true, {}},
+        // An option where the directory belongs is a slip, not a folder to render into.
+        {"an option of ours in its place", {"korvath", "--gallery", "--help"}, false, "", true, {}},
+        {"an option of freeglut's in its place", {"korvath", "--gallery", "-sync"}, false, "", true, {}},
+        {"a folder whose name begins with a dash, written as a path",
+         {"korvath", "--gallery", "./-out"},
+         true,
+         "./-out",
+         false,
+         {"korvath"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,6 +476,104 @@ TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
     std::vector<std::string> left = entries(dir);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a", "plain"}));
+}
+
+// libpng's own "Write Error" must not precede the program's message: a file that may not grow
+// (RLIMIT_FSIZE, as a full disk would refuse it) fails with the system's reason alone.
+TEST_F(GalleryFileTest, AFailedPngWriteIsReportedOnceWithItsReason)
+{
+    RgbImage img = filled(64, 64, 0, 0, 0);
+    for (size_t i = 0; i < img.pixels.size(); ++i)
+        img.pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 7);  // resists compression
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousAction {};
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+    rlimit small = previous;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    testing::internal::CaptureStderr();
+    std::string error;
+    const bool written = writePng((dir / "big.png").string(), img, &error);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(printed, "") << "libpng spoke for itself";
+    EXPECT_EQ(error, "cannot write " + (dir / "big.png").string() + ": File too large");
+    EXPECT_TRUE(entries(dir).empty()) << "a temporary file is left";
+}
+
+TEST(GalleryTemporaryTest, RecognisesOnlyItsOwnTemporaryFiles)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".curve.png.AbC123", true},
+        {".world-flat-own-light-on.png.q1W2e3", true},
+        {".index.html.ZZZZZZ", true},
+        {".contact-sheet.png.000000", true},
+        {".korvath-gallery.x9Y8z7", true},
+        {"curve.png", false},
+        {".curve.png", false},
+        {".curve.png.AbC12", false},
+        {".curve.png.AbC1234", false},
+        {".curve.png.AbC-23", false},
+        {".notes.txt.AbC123", false},
+        {".photo.png.AbC123", false},
+        {"x.curve.png.AbC123", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isGalleryTemporary(c.name, states), c.temporary);
+    }
+}
+
+TEST(GalleryReadinessTest, RefusesFewerThanEightBitsAChannel)
+{
+    struct Case {
+        int red, green, blue;
+        bool ok;
+    };
+    const Case cases[] = {{8, 8, 8, true}, {10, 10, 10, true}, {5, 6, 5, false}, {8, 8, 4, false}, {0, 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue));
+        const std::string problem = galleryColorProblem(c.red, c.green, c.blue);
+        EXPECT_EQ(problem.empty(), c.ok) << problem;
+        if (!c.ok) {
+            EXPECT_NE(problem.find(std::to_string(c.red) + "/" + std::to_string(c.green) + "/" +
+                                   std::to_string(c.blue)),
+                      std::string::npos)
+                << problem;
+        }
+    }
+}
+
+// Each texture image the viewer could not read makes the gallery refuse, naming the first.
+TEST(GalleryReadinessTest, RefusesAnImageThatCouldNotBeRead)
+{
+    for (int i = 1; i < kTextureCount; ++i)
+        pix[i].makeCheckerboard();
+    EXPECT_EQ(galleryImageProblem(), "");
+    for (int missing = 1; missing < kTextureCount; ++missing) {
+        SCOPED_TRACE(kTexturePaths[missing]);
+        RGBpixmap empty;
+        std::swap(pix[missing].pixel, empty.pixel);
+        std::swap(pix[missing].nRows, empty.nRows);
+        std::swap(pix[missing].nCols, empty.nCols);
+        const std::string problem = galleryImageProblem();
+        EXPECT_NE(problem.find(kTexturePaths[missing]), std::string::npos) << problem;
+        std::swap(pix[missing].pixel, empty.pixel);
+        std::swap(pix[missing].nRows, empty.nRows);
+        std::swap(pix[missing].nCols, empty.nCols);
+    }
 }
 
 }  // namespace

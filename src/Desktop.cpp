@@ -1,0 +1,159 @@
+#include "Desktop.h"
+
+#include "Icon.h"
+
+#ifndef _WIN32
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The window watched by exitWhenWindowIsGone; None once the program is ending
+// on its own.
+Window watchedWindow = None;
+int glxErrorBase = 0;
+Bool (*previousDestroyConversion)(Display*, XEvent*, xEvent*) = nullptr;
+XErrorHandler previousErrorHandler = nullptr;
+
+// Only async-signal-safe calls: this runs inside Xlib, with its lock held.
+[[noreturn]] void endWith(const char* message)
+{
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+    _exit(1);
+}
+
+constexpr const char* kWindowGone = "korvath: the window was closed by another program; exiting\n";
+
+// Every DestroyNotify passes here as Xlib takes it off the connection. freeglut
+// ignores the event, so without this the program would run on with no window.
+Bool onDestroyNotify(Display* display, XEvent* event, xEvent* wire)
+{
+    const Bool converted = previousDestroyConversion(display, event, wire);
+    if (watchedWindow != None && event->type == DestroyNotify && event->xdestroywindow.window == watchedWindow)
+        endWith(kWindowGone);
+    return converted;
+}
+
+// A drawing request that reaches the window after it is gone fails before its
+// DestroyNotify is read; that failure means the same.
+int onXError(Display* display, XErrorEvent* error)
+{
+    const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                             (glxErrorBase != 0 && error->error_code == glxErrorBase + GLXBadDrawable);
+    if (watchedWindow != None && aboutWindow && error->resourceid == watchedWindow)
+        endWith(kWindowGone);
+    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
+int onIOError(Display* /*display*/)
+{
+    endWith("korvath: the connection to the X display was lost; exiting\n");
+}
+
+void stopWatching() { watchedWindow = None; }
+
+}  // namespace
+
+const char* const kDisplayAdvice =
+    "korvath: it needs an X display with OpenGL (GLX): set DISPLAY, pass -display NAME, "
+    "or run it under xvfb-run (xvfb-run -a -s '-screen 0 1280x1024x24' korvath ...).";
+
+std::string displayProblem(const char* displayName)
+{
+    const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return "no X display (DISPLAY is not set)";
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr)
+        return std::string("no X display: failed to open display '") + name + "'";
+    int errorBase = 0;
+    int eventBase = 0;
+    const bool glx = glXQueryExtension(display, &errorBase, &eventBase) != False;
+    XCloseDisplay(display);
+    if (!glx)
+        return std::string("the X display '") + name + "' offers no OpenGL (no GLX extension)";
+    return {};
+}
+
+void setWindowIdentity(const std::vector<RgbaImage>& icons)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None)
+        return;
+
+    // The instance and class names; the desktop entry's StartupWMClass names the class.
+    char instance[] = "korvath";
+    char windowClass[] = "Korvath";
+    XClassHint hint;
+    hint.res_name = instance;
+    hint.res_class = windowClass;
+    XSetClassHint(display, window, &hint);
+
+    // The process that owns the window, with the machine it runs on, as the
+    // window-manager conventions ask for together.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XChangeProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(host), static_cast<int>(std::strlen(host)));
+        const unsigned long pid = static_cast<unsigned long>(getpid());
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+
+    // Each icon as its width, its height and its pixels in ARGB, one 32-bit
+    // value each, which Xlib takes as an array of long.
+    std::vector<unsigned long> data;
+    for (const RgbaImage& icon : icons) {
+        data.push_back(static_cast<unsigned long>(icon.width));
+        data.push_back(static_cast<unsigned long>(icon.height));
+        for (std::size_t i = 0; i + 3 < icon.pixels.size(); i += 4)
+            data.push_back((static_cast<unsigned long>(icon.pixels[i + 3]) << 24) |
+                           (static_cast<unsigned long>(icon.pixels[i]) << 16) |
+                           (static_cast<unsigned long>(icon.pixels[i + 1]) << 8) |
+                           static_cast<unsigned long>(icon.pixels[i + 2]));
+    }
+    if (!data.empty())
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
+    XFlush(display);
+}
+
+void exitWhenWindowIsGone()
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None)
+        return;
+    watchedWindow = window;
+    int eventBase = 0;
+    if (glXQueryExtension(display, &glxErrorBase, &eventBase) == False)
+        glxErrorBase = 0;
+    previousDestroyConversion = XESetWireToEvent(display, DestroyNotify, onDestroyNotify);
+    previousErrorHandler = XSetErrorHandler(onXError);
+    XSetIOErrorHandler(onIOError);
+    // freeglut destroys the window itself at exit, after this handler has run
+    // (handlers run in reverse order of registration, and freeglut's came first).
+    std::atexit(stopWatching);
+}
+
+#else
+
+const char* const kDisplayAdvice = "";
+
+std::string displayProblem(const char* /*displayName*/) { return {}; }
+
+void setWindowIdentity(const std::vector<RgbaImage>& /*icons*/) {}
+
+void exitWhenWindowIsGone() {}
+
+#endif

@@ -1,0 +1,189 @@
+// The viewer among other programs on a desktop: freeglut's -geometry sizes and places the
+// window; the window names its class, its process and its icon for a taskbar, and the desktop
+// entry names the same class; a window destroyed by another program ends the viewer with a
+// message, idle or animating; and an image that is a named pipe or a device does not stop the
+// start.
+
+#include "E2EHarness.h"
+#include "Icon.h"
+#include "RGBpixmap.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTextureFiles[] = {"mandrill.bmp", "sun.bmp",  "earth.bmp",
+                                     "moon.bmp",     "draw.bmp", "icecream.bmp"};
+
+bool axesShown(const Image& img)
+{
+    const double x[3] = {1.5, 0.0, 0.0};
+    return lineAt(img, kRed, x);
+}
+
+class Desktop : public E2ETest {};
+
+TEST_F(Desktop, GeometryOptionSizesAndPlacesTheWindow)
+{
+    KorvathProcess app;
+    app.setArguments({"-geometry", "400x300+10+20"});
+    ASSERT_TRUE(app.start()) << app.error();
+    EXPECT_EQ(app.window().x, 10);
+    EXPECT_EQ(app.window().y, 20);
+    EXPECT_EQ(app.window().width, 400);
+    EXPECT_EQ(app.window().height, 300);
+    // The scene follows the window's shape: the axes show at the new size.
+    Image frame;
+    EXPECT_TRUE(app.waitForScreen([](const Image& img) { return img.width == 400 && img.height == 300; },
+                                  kDefaultTimeout, &frame))
+        << app.error();
+}
+
+// The values of the line "NAME = v1, v2, ..." that `xprop -notype` prints (strings keep their
+// quotes). With a format (such as "32c"), every value is printed as a plain number.
+std::vector<std::string> propertyValues(const std::string& windowId, const std::string& name,
+                                        const std::string& format = "")
+{
+    std::string out;
+    const std::string asNumbers = format.empty() ? "" : " -f " + name + " " + format + " ' = $0+'";
+    if (runCommand("xprop -notype -id " + windowId + asNumbers + " " + name, &out) != 0)
+        return {};
+    const std::string prefix = name + " = ";
+    if (out.rfind(prefix, 0) != 0)
+        return {};
+    std::vector<std::string> values;
+    std::istringstream in(out.substr(prefix.size()));
+    std::string value;
+    while (std::getline(in, value, ',')) {
+        const size_t start = value.find_first_not_of(" \n");
+        const size_t end = value.find_last_not_of(" \n");
+        values.push_back(start == std::string::npos ? "" : value.substr(start, end - start + 1));
+    }
+    return values;
+}
+
+TEST_F(Desktop, WindowCarriesClassProcessAndIcon)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.waitForScreen(axesShown)) << app.error();
+    const std::string& id = app.window().id;
+
+    EXPECT_EQ(propertyValues(id, "WM_CLASS"), (std::vector<std::string>{"\"korvath\"", "\"Korvath\""}));
+    EXPECT_EQ(propertyValues(id, "_NET_WM_PID"), std::vector<std::string>{std::to_string(app.pid())});
+    EXPECT_FALSE(propertyValues(id, "WM_CLIENT_MACHINE").empty());
+
+    // The icon is the installed icon's picture, drawn from the same images, at three sizes.
+    RGBpixmap top, right, left;
+    const std::string textures = KorvathProcess::sourceDir() + "/texture/";
+    ASSERT_EQ(top.readBMPFile(textures + "mandrill.bmp"), 1);
+    ASSERT_EQ(right.readBMPFile(textures + "icecream.bmp"), 1);
+    ASSERT_EQ(left.readBMPFile(textures + "moon.bmp"), 1);
+    std::vector<std::string> expected;
+    for (const int size : {32, 64, 128}) {
+        const RgbaImage icon = drawIcon(top, right, left, size);
+        expected.push_back(std::to_string(size));
+        expected.push_back(std::to_string(size));
+        for (size_t i = 0; i + 3 < icon.pixels.size(); i += 4)
+            expected.push_back(std::to_string((std::uint32_t{icon.pixels[i + 3]} << 24) |
+                                              (std::uint32_t{icon.pixels[i]} << 16) |
+                                              (std::uint32_t{icon.pixels[i + 1]} << 8) | icon.pixels[i + 2]));
+    }
+    const std::vector<std::string> icon = propertyValues(id, "_NET_WM_ICON", "32c");
+    ASSERT_EQ(icon.size(), expected.size());
+    EXPECT_TRUE(icon == expected) << "the window's icon differs from the drawn one";
+
+    // A taskbar ties the window to the launcher through the class.
+    std::ifstream entry(KorvathProcess::sourceDir() + "/data/korvath.desktop");
+    std::string line;
+    std::vector<std::string> startupClass;
+    while (std::getline(entry, line))
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            startupClass.push_back(line.substr(15));
+    EXPECT_EQ(startupClass, std::vector<std::string>{"Korvath"});
+}
+
+// freeglut ignores the destruction of its window; the viewer must not run on without one, nor
+// die of a raw X error while it animates.
+TEST_F(Desktop, WindowDestroyedByAnotherProgramEndsTheViewer)
+{
+    struct Case {
+        const char* name;
+        bool animating;
+    };
+    const Case cases[] = {{"idle", false}, {"during the solar system's animation", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KorvathProcess app;
+        ASSERT_TRUE(app.start()) << app.error();
+        ASSERT_TRUE(app.waitForScreen(axesShown)) << app.error();
+        if (c.animating) {
+            ASSERT_TRUE(app.pickMenu("Animation", "Simple solar system")) << app.error();
+            Image first = app.screenshot();
+            ASSERT_TRUE(app.waitForScreen([&first](const Image& img) { return img.countDifferent(first, 0) > 50; }))
+                << app.error();
+        }
+        std::string err;
+        ASSERT_EQ(runCommand("xdotool windowclose " + app.window().id, nullptr, &err), 0) << err;
+        const std::optional<int> status = app.waitForExit();
+        ASSERT_TRUE(status.has_value()) << app.error();
+        EXPECT_EQ(*status, 1);
+        EXPECT_EQ(app.errorOutput(), "korvath: the window was closed by another program; exiting\n");
+    }
+}
+
+// An image that is not a regular file is reported with its name and why, and the viewer goes
+// on to draw; a named pipe used to stop it for good before its first frame.
+TEST_F(Desktop, ImageThatIsNotAFileIsReportedAndPassedOver)
+{
+    struct Case {
+        const char* name;
+        std::string reason;
+        bool pipe;  // else a link to /dev/zero
+    };
+    const Case cases[] = {{"a named pipe", "a named pipe, not an image file", true},
+                          {"a device", "a device, not an image file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work("korvath-desktop");
+        ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+        for (const char* file : kTextureFiles)
+            if (std::string(file) != "sun.bmp")
+                fs::copy_file(KorvathProcess::sourceDir() + "/texture/" + file,
+                              work.path() + "/texture/" + file);
+        const std::string sun = work.path() + "/texture/sun.bmp";
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(sun.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/zero", sun);
+        }
+
+        KorvathProcess app(work.path());
+        ASSERT_TRUE(app.start()) << app.error();
+        EXPECT_TRUE(app.waitForOutput(missingMessage("sun.bmp") + "korvath: texture/sun.bmp: " + c.reason + "\n"))
+            << app.error();
+        Image frame;
+        EXPECT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
+            << app.error() << "\n  screenshot: " << saveArtifact(frame, "desktop-sun-not-a-file");
+        EXPECT_EQ(app.output().find("mandrill"), std::string::npos) << app.output();
+        // It still answers its window: Quit ends it.
+        ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
+        const std::optional<int> status = app.waitForExit();
+        ASSERT_TRUE(status.has_value()) << app.error();
+        EXPECT_EQ(*status, 0);
+    }
+}
+
+}  // namespace
+}  // namespace e2e
