@@ -20,6 +20,8 @@ namespace {
 // on its own.
 Window watchedWindow = None;
 int glxErrorBase = 0;
+// GLX's error number for a drawable that does not exist (GLXBadDrawable), after its base.
+constexpr int kGlxBadDrawable = 2;
 Bool (*previousDestroyConversion)(Display*, XEvent*, xEvent*) = nullptr;
 XErrorHandler previousErrorHandler = nullptr;
 
@@ -36,7 +38,8 @@ constexpr const char* kWindowGone = "korvath: the window was closed by another p
 // ignores the event, so without this the program would run on with no window.
 Bool onDestroyNotify(Display* display, XEvent* event, xEvent* wire)
 {
-    const Bool converted = previousDestroyConversion(display, event, wire);
+    const Bool converted =
+        previousDestroyConversion != nullptr ? previousDestroyConversion(display, event, wire) : False;
     if (watchedWindow != None && event->type == DestroyNotify && event->xdestroywindow.window == watchedWindow)
         endWith(kWindowGone);
     return converted;
@@ -47,7 +50,7 @@ Bool onDestroyNotify(Display* display, XEvent* event, xEvent* wire)
 int onXError(Display* display, XErrorEvent* error)
 {
     const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
-                             (glxErrorBase != 0 && error->error_code == glxErrorBase + GLXBadDrawable);
+                             (glxErrorBase != 0 && error->error_code == glxErrorBase + kGlxBadDrawable);
     if (watchedWindow != None && aboutWindow && error->resourceid == watchedWindow)
         endWith(kWindowGone);
     return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;

@@ -98,7 +98,7 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
         {"a stray word",
          {"-sync", "picture.bmp"},
          CommandAction::Error,
-         {},
+         {"-sync"},
          "korvath: unexpected argument 'picture.bmp' (try 'korvath --help')"},
         {"-display without its value",
          {"-display"},
@@ -108,7 +108,7 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
         {"-geometry without its value",
          {"-sync", "-geometry"},
          CommandAction::Error,
-         {},
+         {"-sync"},
          "korvath: option '-geometry' needs a value (try 'korvath --help')"},
         {"an unknown single-dash option wins over help", {"--help", "-x"}, CommandAction::Error, {}, unknown("-x")},
     };

@@ -52,8 +52,9 @@ protected:
         fs::create_directories(entry == Entry::Folder ? path : path.parent_path());
         if (entry == Entry::File)
             std::ofstream(path) << "BM";
-        if (entry == Entry::Pipe)
+        if (entry == Entry::Pipe) {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
     }
 
     fs::path root_, work_, installed_, previous_;

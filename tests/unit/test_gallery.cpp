@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -482,9 +483,11 @@ TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
 // (RLIMIT_FSIZE, as a full disk would refuse it) fails with the system's reason alone.
 TEST_F(GalleryFileTest, AFailedPngWriteIsReportedOnceWithItsReason)
 {
+    // Noise from a fixed seed, which no compression shrinks below the limit.
     RgbImage img = filled(64, 64, 0, 0, 0);
-    for (size_t i = 0; i < img.pixels.size(); ++i)
-        img.pixels[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 7);  // resists compression
+    std::mt19937 noise(1);
+    for (std::uint8_t& byte : img.pixels)
+        byte = static_cast<std::uint8_t>(noise() >> 24);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     struct sigaction ignore {};
