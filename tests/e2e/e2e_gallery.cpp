@@ -74,6 +74,7 @@ std::string world(const std::string& shading, const std::string& culling, const 
 
 // One gallery run for the whole test program: it renders 56 frames.
 struct GalleryRun {
+    fs::path dir;
     int status = -1;
     std::string out;
     std::string err;
@@ -90,6 +91,7 @@ protected:
             GalleryRun g;
             // A directory that does not exist yet, two levels down.
             const fs::path dir = fs::path(tmp.path()) / "new" / "gallery";
+            g.dir = dir;
             g.status =
                 runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
                                quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string()),
@@ -205,6 +207,8 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
     const fs::path file = fs::path(tmp.path()) / "plain";
     std::ofstream(file) << "keep\n";
     const std::string binary = quote(KorvathProcess::binaryPath());
+    // From the source tree, whose images let the run get as far as the folder.
+    const std::string inSource = "cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix();
 
     struct Case {
         std::string name;
@@ -213,13 +217,13 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         fs::path absent;      // must not exist afterwards, when set
     };
     const Case cases[] = {
-        {"a regular file", binary + " --gallery " + quote(file.string()), file.string(), {}},
+        {"a regular file", inSource + binary + " --gallery " + quote(file.string()), file.string(), {}},
         {"under a regular file",
-         binary + " --gallery " + quote((file / "sub").string()),
+         inSource + binary + " --gallery " + quote((file / "sub").string()),
          (file / "sub").string(),
          {}},
-        {"not writable, even for root", binary + " --gallery /proc/korvath-gallery", "/proc/korvath-gallery",
-         "/proc/korvath-gallery"},
+        {"not writable, even for root", inSource + binary + " --gallery /proc/korvath-gallery",
+         "/proc/korvath-gallery", "/proc/korvath-gallery"},
         {"no directory given", binary + " --gallery", "--gallery", {}},
         {"no display", "env -u DISPLAY " + binary + " --gallery " + quote(tmp.path() + "/out"),
          "no X display", fs::path(tmp.path()) / "out"},
@@ -291,7 +295,7 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
         // The earlier gallery, a day old.
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
         for (const auto& [name, img] : run().images) {
-            ASSERT_TRUE(img.savePng((dir / name).string()));
+            fs::copy_file(run().dir / name, dir / name);
             fs::last_write_time(dir / name, old);
         }
         std::ofstream(dir / "index.html") << "<p>the earlier gallery</p>\n";
