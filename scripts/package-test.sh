@@ -91,11 +91,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n "$(field Description)" ]] && pass "Description" || fail "no Description"
 
 # Dependencies, as dpkg-shlibdeps found them: freeglut, GLU and GL (and GLEW, were the program
-# to use it), libpng for the gallery's images, besides the C and C++ run-time libraries;
-# nothing else, no -dev packages.
+# to use it), libpng for the gallery's images, libX11 for the display check and the window's
+# class and icon, besides the C and C++ run-time libraries; nothing else, no -dev packages.
 depends=$(field Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g' | sed '/^$/d')
-allowed='^(libc6|libgcc-s1|libstdc\+\+6|libglut[0-9.]+|libglu1-mesa|libglu1|libglx0|libopengl0|libgl1|libglew[0-9.]+|libpng16-16)$'
+allowed='^(libc6|libgcc-s1|libstdc\+\+6|libglut[0-9.]+|libglu1-mesa|libglu1|libglx0|libopengl0|libgl1|libglew[0-9.]+|libpng16-16|libx11-6)$'
 unexpected=$(grep -Ev "$allowed" <<<"$names" || true)
 [[ -z "$unexpected" ]] && pass "no unexpected dependency" || fail "unexpected dependencies: $unexpected"
 for needed in 'libglut' 'libglu1' 'libopengl0|libgl1|libglx0'; do

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -34,8 +33,11 @@ bool readableRegularFile(const std::string& path)
 // in a folder that cannot be searched; a name that is simply absent is not.
 bool present(const std::string& path)
 {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    if (ec)
+        return ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory;
+    return st.type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace

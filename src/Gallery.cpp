@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,7 @@ void onInterrupt(int signalNumber)
     _exit(128 + signalNumber);
 }
 
+#ifndef _WIN32
 // Holds SIGINT and SIGTERM back from the calling thread while it lives, so that the
 // handler sees a temporary file either recorded or not yet made, never half-way.
 class HeldInterruptions {
@@ -170,6 +172,13 @@ public:
 private:
     sigset_t previous_{};
 };
+#else
+// Windows has no signal masks; an interruption there may leave one temporary file.
+class HeldInterruptions {
+public:
+    HeldInterruptions() {}
+};
+#endif
 
 void recordTemporary(const std::string& path)
 {
@@ -185,6 +194,7 @@ void catchInterruptions(const std::string& dir)
                                 kGalleryIndexFile + ", which is written last)\n";
     interruptMessageLength = std::min(message.size(), sizeof interruptMessage);
     std::memcpy(interruptMessage, message.data(), interruptMessageLength);
+#ifndef _WIN32
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -197,6 +207,10 @@ void catchInterruptions(const std::string& dir)
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+#else
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+#endif
 }
 
 // libpng's errors end the encoding quietly; the caller reports the failure with its reason.
@@ -659,11 +673,13 @@ bool isGalleryTemporary(const std::string& name, const std::vector<GalleryState>
 
 void holdGalleryInterruptions()
 {
+#ifndef _WIN32
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
 }
 
 std::string galleryImageProblem()
