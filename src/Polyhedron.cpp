@@ -113,8 +113,9 @@ void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) con
     } else {
         glDisable(GL_CULL_FACE);
     }
-    if (modes.cullMode == CullMode::kDepthTest || modes.cullMode == CullMode::kGLBackFaceDepth)
-        glEnable(GL_DEPTH_TEST);
+    // Texture mode hides the back faces by depth whatever the culling: a face's image must
+    // not show through the faces in front of it.
+    setDepthTest(depthTested(modes.renderMode, modes.cullMode));
 
     // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
     if (modes.renderMode == RenderMode::kTexture && wholeModel)
@@ -143,8 +144,6 @@ void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) con
         break;
     case RenderMode::kTexture:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (wholeModel)
-            glEnable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
         break;
     default:  // own constant shading, fixed lighting and any other value
