@@ -142,11 +142,7 @@ void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) con
             glDisable(GL_LIGHTING);
         }
         break;
-    case RenderMode::kTexture:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glDisable(GL_LIGHTING);
-        break;
-    default:  // own constant shading, fixed lighting and any other value
+    default:  // own constant shading, fixed lighting, texture and any other value
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_LIGHTING);
         break;
