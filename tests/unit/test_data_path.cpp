@@ -86,10 +86,19 @@ TEST_F(DataPathTest, WorkingFolderFirstThenInstalledFolderElseTheNameAsGiven)
     }
 }
 
+#ifdef _WIN32
+// The zip keeps the images in texture\ beside korvath.exe.
+TEST(DataPath, InstalledFolderIsTheExecutablesFolder)
+{
+    const fs::path exe = fs::canonical(_wpgmptr);
+    EXPECT_EQ(installedDataDir(), exe.parent_path().string());
+}
+#else
 TEST(DataPath, InstalledFolderIsShareKorvathBesideTheExecutablesFolder)
 {
     const fs::path exe = fs::canonical("/proc/self/exe");
     EXPECT_EQ(installedDataDir(), (exe.parent_path().parent_path() / "share" / "korvath").string());
 }
+#endif
 
 }  // namespace
