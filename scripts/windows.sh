@@ -398,8 +398,9 @@ compare_galleries() {
 # itself: no "can't open" line, and the textured pictures equal those of the build tree's run.
 # The same program without its texture folder must miss them, or the check proves nothing.
 test_unzipped() {
-    local place="$out/unzipped" elsewhere="$out/unrelated-folder"
-    rm -rf "$place" "$elsewhere"
+    # Unzipped under a folder name beyond ASCII, as in C:\Users\Zoë\Downloads.
+    local place="$out/unzipped/Zoë" elsewhere="$out/unrelated-folder"
+    rm -rf "$out/unzipped" "$elsewhere"
     mkdir -p "$place" "$elsewhere"
     (cd "$place" && cmake -E tar xf "$zip")
     local top="$place/$(basename "$zip" .zip)"

@@ -56,13 +56,13 @@ std::string installedDataDir()
     if (dir.empty())
         return {};
     BOOL lossy = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, dir.data(), static_cast<int>(dir.size()),
-                                         nullptr, 0, nullptr, &lossy);
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, dir.data(),
+                                         static_cast<int>(dir.size()), nullptr, 0, nullptr, &lossy);
     if (size <= 0 || lossy)
         return {};
     std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, dir.data(), static_cast<int>(dir.size()), narrow.data(), size,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, dir.data(), static_cast<int>(dir.size()), narrow.data(),
+                        size, nullptr, nullptr);
     return narrow;
 }
 #else
@@ -83,7 +83,13 @@ std::string findDataFile(const std::string& relativeName, const std::string& ins
     if (readableRegularFile(relativeName))
         return relativeName;
     if (!installedDir.empty()) {
+#ifdef _WIN32
+        // Joined as text: std::filesystem would read these names as UTF-8, while they are
+        // in the ANSI code page, like every narrow file name on Windows.
+        std::string installed = installedDir + '\\' + relativeName;
+#else
         std::string installed = (std::filesystem::path(installedDir) / relativeName).string();
+#endif
         if (readableRegularFile(installed))
             return installed;
     }
