@@ -261,7 +261,7 @@ build_linux_reference() {
     cmake --build --preset ci --target korvath
 }
 
-wine_pid_started=0
+wine_started=0
 start_wine() {
     export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEARCH=win64
     # No Mono or Gecko prompt: the prefix needs neither.
@@ -272,13 +272,13 @@ start_wine() {
     fi
     # One server for every run, instead of one started and stopped per program.
     wineserver -p
-    wine_pid_started=1
+    wine_started=1
 }
 
 stop_wine() {
-    if ((wine_pid_started)); then
+    if ((wine_started)); then
         wineserver -k 2>/dev/null || true
-        wine_pid_started=0
+        wine_started=0
     fi
 }
 
@@ -333,7 +333,8 @@ test_programs() {
             continue
         fi
         local n
-        n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -1)
+        # Windows' console ends its lines with CRLF.
+        n=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' | tail -1)
         if [[ -z "$n" ]]; then
             fail "$name printed no result (log: $log)"
             continue
@@ -391,7 +392,11 @@ compare_galleries() {
     if ((over)); then
         fail "$what: $over images differ in more than $tolerance pixels"
     fi
-    say "$what: $count images, worst $worst_name with $worst differing pixels (tolerance $tolerance)"
+    if ((worst == 0)); then
+        say "$what: $count images, every one identical (tolerance $tolerance differing pixels)"
+    else
+        say "$what: $count images, worst $worst_name with $worst differing pixels (tolerance $tolerance)"
+    fi
 }
 
 # Unzipped anywhere and started from an unrelated folder, the program finds its images beside
