@@ -30,9 +30,11 @@ glew_dir=glew-2.2.0
 libpng_dir=libpng1.6-1.6.39
 gtest_source=/usr/src/googletest
 
-# Images of the same state may differ in this many pixels between the Windows and the Linux
-# gallery: Wine's glu32 rasterises a few edges of GLU quadrics differently from Mesa's GLU.
-gallery_tolerance=${KORVATH_WINDOWS_GALLERY_TOLERANCE:-16}
+# Images of the same state may differ in this many pixels (of 640,000) between the Windows and
+# the Linux gallery. GL draws through the same Mesa on both, but under Wine the GLU functions are
+# Wine's own glu32, which in a trial put one pixel of a line-mode quadric's edge elsewhere than
+# Mesa's GLU. A wrong state, texture or transform changes thousands of pixels.
+gallery_tolerance=16
 
 stage_start=$SECONDS
 say() { echo "windows: [$((SECONDS - stage_start)) s] $*"; }
@@ -266,9 +268,14 @@ start_wine() {
     export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEARCH=win64
     # No Mono or Gecko prompt: the prefix needs neither.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    # A prefix whose set-up did not finish is made again.
+    if [[ ! -f "$WINEPREFIX/.korvath-ready" ]]; then
         say "creating the Wine prefix"
+        rm -rf "$WINEPREFIX"
         wineboot -i >"$out/wineboot.log" 2>&1 || { cat "$out/wineboot.log" >&2; return 1; }
+        # The set-up's server lingers for a few seconds; a persistent one starts after it.
+        wineserver -w
+        touch "$WINEPREFIX/.korvath-ready"
     fi
     # One server for every run, instead of one started and stopped per program.
     wineserver -p
