@@ -149,13 +149,22 @@ fetch_sources() {
 
 # ---------------------------------------------------------------- third-party builds
 
+# What the third-party builds depend on: the pinned sources, the toolchain file, the cross
+# compiler's and GoogleTest's Debian versions. A change to any of them builds them again.
+deps_key() {
+    {
+        cat "$hashes" "$toolchain"
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev
+    } | sha256sum | cut -d' ' -f1
+}
+
 # cross_build NAME SOURCE [CMAKE ARGS...]: configures, builds and installs into $prefix once;
-# a stamp records the success, so a later run reuses it.
+# a stamp records the success, so a later run with the same deps_key reuses it.
 cross_build() {
     local name=$1 src=$2
     shift 2
     local stamp="$prefix/.built-$name"
-    if [[ -f "$stamp" ]]; then
+    if [[ -f "$stamp" && "$(cat "$stamp")" == "$key" ]]; then
         say "$name: reusing the build in $prefix"
         return 0
     fi
@@ -169,12 +178,19 @@ cross_build() {
         { cat "$dir.log" >&2; return 1; }
     { cmake --build "$dir" -j2 && cmake --install "$dir"; } >>"$dir.log" 2>&1 ||
         { tail -50 "$dir.log" >&2; return 1; }
-    touch "$stamp"
+    echo "$key" >"$stamp"
     say "$name: installed"
 }
 
 build_third_party() {
+    local key
+    key=$(deps_key)
+    if [[ -d "$prefix" && "$(cat "$prefix/.key" 2>/dev/null)" != "$key" ]]; then
+        say "the sources, the toolchain or the compilers changed: building the libraries again"
+        rm -rf "$prefix" "$out/deps-build"
+    fi
     mkdir -p "$prefix"
+    echo "$key" >"$prefix/.key"
     local sysroot=/usr/x86_64-w64-mingw32
     cross_build freeglut "$out/sources/$freeglut_dir" \
         -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
