@@ -52,6 +52,11 @@ clang-tidy -p build/clang --quiet --warnings-as-errors='*' src/*.cpp || status=1
 echo "=== package: build the Debian package and check it and the installed tree"
 bash scripts/package-test.sh || status=1
 
+# The Windows zip, cross-built with MinGW-w64 and tested under Wine on its own Xvfb: options,
+# unit and GL tests, and the gallery against the Linux build's.
+echo "=== windows: cross-build korvath.exe and its zip, test them under Wine"
+bash scripts/windows.sh || status=1
+
 echo "=== fuzz: 60-second smoke of the BMP reader (clang, libFuzzer, ASan + UBSan)"
 bash fuzz/run.sh 60 || status=1
 

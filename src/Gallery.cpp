@@ -17,6 +17,10 @@
 #include "Korvath.h"
 #include "Menu.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 const char* const kGalleryShadingNames[kGalleryShadingCount] = {"wire",   "constant", "flat",
                                                                 "smooth", "texture",  "phong"};
 const char* const kGalleryCullingNames[kGalleryCullingCount] = {"none", "own", "opengl"};
@@ -127,6 +131,19 @@ std::string htmlEscape(const std::string& text)
 
 std::string errnoText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
 
+#ifdef _WIN32
+std::string windowsErrorText(DWORD err)
+{
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err,
+                                   0, text, sizeof text, nullptr);
+    std::string message(text, n);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "the write failed" : message;
+}
+#endif
+
 // Writes through `fill` into a temporary file beside `path`, then renames it
 // into place; on any failure the temporary file is removed.
 bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error)
@@ -160,11 +177,20 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
     const mode_t mask = umask(0);
     umask(mask);
     chmod(tmp.c_str(), 0666 & ~mask);
+#ifdef _WIN32
+    // Windows' rename refuses to replace a file, as a second gallery run into one folder needs.
+    if (!MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        *error = "cannot write " + path + ": " + windowsErrorText(GetLastError());
+        unlink(tmp.c_str());
+        return false;
+    }
+#else
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         *error = "cannot write " + path + ": " + errnoText(errno);
         unlink(tmp.c_str());
         return false;
     }
+#endif
     return true;
 }
 

@@ -12,9 +12,10 @@
 #include "Korvath.h"
 #include "Menu.h"
 
+#ifndef _WIN32
 namespace {
 // freeglut ends the process with a terse message when there is no display;
-// say what to do instead.
+// say what to do instead. (On Windows there is always a desktop.)
 bool displayNamed(int argc, char** argv)
 {
     const char* env = std::getenv("DISPLAY");
@@ -26,6 +27,7 @@ bool displayNamed(int argc, char** argv)
     return false;
 }
 }  // namespace
+#endif
 
 int main(int argc, char** argv)
 {
@@ -57,11 +59,13 @@ int main(int argc, char** argv)
         break;
     }
 
+#ifndef _WIN32
     if (!displayNamed(argc, argv)) {
         std::fprintf(stderr, "korvath: no X display (DISPLAY is not set). Run it on a desktop, "
                              "or use scripts/run.sh, which starts a virtual display.\n");
         return 1;
     }
+#endif
 
     std::string galleryError;
     if (gallery.requested && !prepareGalleryDir(gallery.dir, &galleryError)) {

@@ -32,7 +32,13 @@
 #include "Menu.h"
 
 // display() ends with a buffer swap; held back here, the frame stays in the back buffer.
+#ifdef _WIN32
+// The Windows build links freeglut statically and routes the program's calls here
+// (-Wl,--wrap=glutSwapBuffers in tests/CMakeLists.txt).
+extern "C" void __wrap_glutSwapBuffers(void) {}
+#else
 void glutSwapBuffers(void) {}
+#endif
 
 namespace {
 

@@ -12,6 +12,10 @@
 #include <fstream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,10 +90,37 @@ TEST_F(DataPathTest, WorkingFolderFirstThenInstalledFolderElseTheNameAsGiven)
     }
 }
 
+#ifdef _WIN32
+// A user's folder may hold a letter beyond ASCII (C:\Users\Zoë); the program's narrow file
+// names are in the ANSI code page, which spells that letter.
+TEST_F(DataPathTest, InstalledFolderWithALetterBeyondAscii)
+{
+    const fs::path folder = root_ / L"Zo\u00eb";
+    make(folder / kName, Entry::File);
+    const std::wstring wide = folder.wstring();
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                         static_cast<int>(wide.size()), nullptr, 0, nullptr, &lossy);
+    ASSERT_GT(size, 0);
+    ASSERT_FALSE(lossy) << "the ANSI code page cannot spell the folder's name";
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        narrow.data(), size, nullptr, nullptr);
+    EXPECT_EQ(findDataFile(kName, narrow), narrow + "\\" + kName);
+}
+
+// The zip keeps the images in texture\ beside korvath.exe.
+TEST(DataPath, InstalledFolderIsTheExecutablesFolder)
+{
+    const fs::path exe = fs::canonical(_wpgmptr);
+    EXPECT_EQ(installedDataDir(), exe.parent_path().string());
+}
+#else
 TEST(DataPath, InstalledFolderIsShareKorvathBesideTheExecutablesFolder)
 {
     const fs::path exe = fs::canonical("/proc/self/exe");
     EXPECT_EQ(installedDataDir(), (exe.parent_path().parent_path() / "share" / "korvath").string());
 }
+#endif
 
 }  // namespace

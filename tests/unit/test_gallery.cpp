@@ -391,7 +391,7 @@ TEST_F(GalleryFileTest, PngReadsBackAsWritten)
 
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&read, (dir / "a.png").c_str())) << read.message;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, (dir / "a.png").string().c_str())) << read.message;
     read.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
     ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr)) << read.message;
@@ -399,6 +399,19 @@ TEST_F(GalleryFileTest, PngReadsBackAsWritten)
     EXPECT_EQ(read.height, 3u);
     EXPECT_EQ(pixels, img.pixels);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"a.png"}) << "a temporary file is left";
+}
+
+// A second gallery run into the same folder replaces every file, and leaves no temporary one.
+TEST_F(GalleryFileTest, WritingAgainReplacesTheFile)
+{
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((dir / "index.html").string(), "first", &error)) << error;
+    ASSERT_TRUE(writeFileAtomically((dir / "index.html").string(), "second", &error)) << error;
+    std::ifstream in(dir / "index.html");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "second");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"index.html"}) << "a temporary file is left";
 }
 
 TEST_F(GalleryFileTest, FailedWritesReportAndLeaveNothingBehind)
