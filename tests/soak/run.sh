@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# tests/soak/run.sh [SECONDS] [RNG]
+# tests/soak/run.sh [--release] [--markdown] [SECONDS] [RNG]
 #
-# Drives the address- and undefined-behaviour-sanitizer build of korvath with random real input
-# under a private Xvfb, through xdotool: picks of every menu entry except Quit, left drags of
-# random length and direction, and left clicks. Every 30 s it picks "Reset" and waits until the
-# window shows the first frame's axes again (the viewer still repaints), and records the viewer's
-# resident memory. At the end it quits through the menu and expects exit status 0.
+# Drives a build of korvath with random real input under a private Xvfb, through xdotool: picks
+# of every menu entry except Quit, left drags of random length and direction, and left clicks.
+# Every 30 s it picks "Reset" and waits until the window shows the first frame's axes again (the
+# viewer still repaints), and records the viewer's resident memory. At the end it quits through
+# the menu and expects exit status 0.
+#
+# By default it drives the address- and undefined-behaviour-sanitizer build (preset `asan`),
+# which finds memory faults; --release drives the release build (preset `release`), whose
+# resident memory is the one to watch for slow growth, since the sanitizer's allocator and its
+# quarantine of freed memory hide it. --markdown ends the summary with a table row for
+# docs/reliability.md.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
 # actions, so a run can be repeated (the timing of the input still varies). Everything the run
@@ -13,20 +19,42 @@
 # sanitizer report, a missed repaint or a non-zero exit status.
 set -euo pipefail
 
-duration=${1:-60}
-rng=${2:-1}
-if ! [[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]]; then
-    echo "usage: tests/soak/run.sh [SECONDS] [RNG]   (whole numbers)" >&2
+usage() {
+    echo "usage: tests/soak/run.sh [--release] [--markdown] [SECONDS] [RNG]   (whole numbers)" >&2
     exit 2
-fi
+}
+build=asan
+markdown=""
+args=()
+for arg in "$@"; do
+    case "$arg" in
+        --release) build=release ;;
+        --markdown) markdown=1 ;;
+        -*) usage ;;
+        *) args+=("$arg") ;;
+    esac
+done
+((${#args[@]} <= 2)) || usage
+duration=${args[0]:-60}
+rng=${args[1]:-1}
+[[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]] || usage
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-echo "=== soak: build the sanitizer viewer"
-cmake --preset asan >/dev/null
-cmake --build --preset asan --target korvath korvath_keep_modules
+source scripts/machine.sh
+load_before=$(load_average)
+
+if [[ "$build" == asan ]]; then
+    echo "=== soak: build the sanitizer viewer"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan --target korvath korvath_keep_modules
+else
+    echo "=== soak: build the release viewer"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target korvath
+fi
 
 out=build/soak
 rm -rf "$out"
@@ -45,14 +73,18 @@ trap cleanup EXIT
 unset DISPLAY
 start_xvfb
 
-# The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
-# until the leak check at exit, so only leaks of the viewer's own code are reported; it comes
-# ahead of the sanitizer runtime, which is told not to insist on being first.
-export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
-    build/asan/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+if [[ "$build" == asan ]]; then
+    # The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
+    # until the leak check at exit, so only leaks of the viewer's own code are reported; it
+    # comes ahead of the sanitizer runtime, which is told not to insist on being first.
+    export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+    LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
+        build/asan/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+else
+    build/release/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+fi
 viewer_pid=$!
 
 # Assigning RANDOM fixes the sequence it gives from here on.
@@ -146,7 +178,15 @@ pick() {
 
 # ---- checks ----------------------------------------------------------------------------------
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0; }
+# The viewer's resident memory in MiB, one decimal: all of it (VmRSS) and the part that is
+# anonymous memory (RssAnon: the heap and the driver's buffers, not mapped files).
+rss_mib() {
+    awk -v f="$1:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0
+}
+record_memory() {
+    memory_curve+=("$1s $(rss_mib VmRSS)")
+    anon_curve+=("$1s $(rss_mib RssAnon)")
+}
 
 # Pure-colour pixels of the window: counts of red, green and blue in "r g b".
 axis_pixels() {
@@ -156,6 +196,7 @@ axis_pixels() {
 }
 
 memory_curve=()
+anon_curve=()
 repaints=0
 repaint_checks=0
 # After "Reset" the first frame shows the red, green and blue axes. A viewer that no longer
@@ -172,7 +213,7 @@ check_repaint() {
         read -r r g b < <(axis_pixels)
         if ((r >= 40 && g >= 40 && b >= 40)); then
             repaints=$((repaints + 1))
-            memory_curve+=("${t}s $(($(rss_kib) / 1024))")
+            record_memory "$t"
             return
         fi
         alive || break
@@ -235,7 +276,7 @@ random_click() {
 }
 
 echo "=== soak: $duration s of random input, rng $rng (window $win)"
-memory_curve+=("0s $(($(rss_kib) / 1024))")
+record_memory 0
 start=$SECONDS
 next_check=30
 while alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
@@ -302,7 +343,20 @@ echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $cl
     "in $duration s, rng $rng"
 echo "repaint checks: $repaints of $repaint_checks passed"
 echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
+echo "anonymous memory (RssAnon, MiB, the same moments): ${anon_curve[*]}"
 echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
+if [[ -n "$markdown" ]]; then
+    curve=$(printf '%s, ' "${memory_curve[@]}")
+    echo
+    echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and every 30 s) | Result |"
+    echo "|---|---|---|---|---|"
+    echo "| $(run_stamp), load average $load_before at the start, $(load_average) at the end |" \
+        "$duration s, RNG $rng, $build build |" \
+        "$((picks + drags + clicks)): $picks menu picks, $drags drags, $clicks clicks |" \
+        "${curve%, } |" \
+        "$repaints of $repaint_checks repaint checks, $crashes crashes, $reports sanitizer reports," \
+        "exit status ${status:-none} |"
+fi
 echo "log: $actions_log, $out/stdout.txt, $out/stderr.txt"
 if ((${#failures[@]} > 0)); then
     echo "=== soak FAILED: ${#failures[@]} problem(s)" >&2
