@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run test package
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvath-package.XXXXXX")
 cleanup() {

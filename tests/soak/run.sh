@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/soak/run.sh [--release] [--markdown] [SECONDS] [RNG]
+# tests/soak/run.sh [--release] [SECONDS] [RNG]
 #
 # Drives a build of korvath with random real input under a private Xvfb, through xdotool: picks
 # of every menu entry except Quit, left drags of random length and direction, and left clicks.
@@ -10,8 +10,8 @@
 # By default it drives the address- and undefined-behaviour-sanitizer build (preset `asan`),
 # which finds memory faults; --release drives the release build (preset `release`), whose
 # resident memory is the one to watch for slow growth, since the sanitizer's allocator and its
-# quarantine of freed memory hide it. --markdown ends the summary with a table row for
-# docs/reliability.md.
+# quarantine of freed memory hide it. The summary ends with a table row for
+# docs/reliability.md, with the time of the run and the machine's load.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
 # actions, so a run can be repeated (the timing of the input still varies). Everything the run
@@ -20,16 +20,14 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: tests/soak/run.sh [--release] [--markdown] [SECONDS] [RNG]   (whole numbers)" >&2
+    echo "usage: tests/soak/run.sh [--release] [SECONDS] [RNG]   (whole numbers)" >&2
     exit 2
 }
 build=asan
-markdown=""
 args=()
 for arg in "$@"; do
     case "$arg" in
         --release) build=release ;;
-        --markdown) markdown=1 ;;
         -*) usage ;;
         *) args+=("$arg") ;;
     esac
@@ -44,13 +42,16 @@ cd "$root"
 source scripts/xvfb.sh
 
 source scripts/machine.sh
+started=$(run_stamp)
 load_before=$(load_average)
 
 if [[ "$build" == asan ]]; then
+    bash scripts/install-deps.sh run test
     echo "=== soak: build the sanitizer viewer"
     cmake --preset asan >/dev/null
     cmake --build --preset asan --target korvath korvath_keep_modules
 else
+    bash scripts/install-deps.sh run
     echo "=== soak: build the release viewer"
     cmake --preset release >/dev/null
     cmake --build --preset release --target korvath
@@ -345,18 +346,16 @@ echo "repaint checks: $repaints of $repaint_checks passed"
 echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
 echo "anonymous memory (RssAnon, MiB, the same moments): ${anon_curve[*]}"
 echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
-if [[ -n "$markdown" ]]; then
-    curve=$(printf '%s, ' "${memory_curve[@]}")
-    echo
-    echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and every 30 s) | Result |"
-    echo "|---|---|---|---|---|"
-    echo "| $(run_stamp), load average $load_before at the start, $(load_average) at the end |" \
-        "$duration s, RNG $rng, $build build |" \
-        "$((picks + drags + clicks)): $picks menu picks, $drags drags, $clicks clicks |" \
-        "${curve%, } |" \
-        "$repaints of $repaint_checks repaint checks, $crashes crashes, $reports sanitizer reports," \
-        "exit status ${status:-none} |"
-fi
+curve=$(printf '%s, ' "${memory_curve[@]}")
+echo
+echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and every 30 s) | Result |"
+echo "|---|---|---|---|---|"
+echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
+    "$duration s, RNG $rng, $build build |" \
+    "$((picks + drags + clicks)): $picks menu picks, $drags drags, $clicks clicks |" \
+    "${curve%, } |" \
+    "$repaints of $repaint_checks repaint checks, $crashes crashes, $reports sanitizer reports," \
+    "exit status ${status:-none} |"
 echo "log: $actions_log, $out/stdout.txt, $out/stderr.txt"
 if ((${#failures[@]} > 0)); then
     echo "=== soak FAILED: ${#failures[@]} problem(s)" >&2
