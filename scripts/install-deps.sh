@@ -3,7 +3,7 @@
 #
 # Installs the Debian packages of the named groups, and only those that are missing. Each script
 # asks for the groups it needs, so running the viewer does not pull in the test, fuzz or
-# packaging tools. Without a group it installs every group but windows. Runs as root, or through
+# packaging tools. Without a group it installs every group but profile and windows. Runs as root, or through
 # sudo otherwise. Needs no terminal.
 #
 #   scripts/install-deps.sh --list     the groups and their packages
@@ -26,13 +26,16 @@ declare -A groups=(
     [package]="dpkg-dev lintian desktop-file-utils man-db"
     # The fuzz target (fuzz/run.sh): clang and its libFuzzer and sanitizer runtime.
     [fuzz]="clang libclang-rt-14-dev"
+    # Tracing the release viewer's heap during a soak (tests/soak/run.sh --heaptrack); heaptrack
+    # attaches to the running viewer through gdb.
+    [profile]="heaptrack gdb"
     # The Windows build, cross-compiled with MinGW-w64 and run under Wine.
     [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64"
 )
-order=(run test clang package fuzz windows)
+order=(run test clang package fuzz profile windows)
 
 usage() {
-    echo "usage: scripts/install-deps.sh [GROUP...]   (groups: ${order[*]}; none: all but windows)" >&2
+    echo "usage: scripts/install-deps.sh [GROUP...]   (groups: ${order[*]}; none: all but profile and windows)" >&2
     exit 2
 }
 

@@ -138,7 +138,7 @@ done
 echo
 echo "=== stages"
 printf '| %-11s | %-19s | %8s |\n' stage result time
-printf '|%s|%s|%s|\n' -------------- --------------------- ----------
+printf '|%s|%s|%s|\n' ------------- --------------------- ----------
 printf '%s\n' "${results[@]}"
 if ((status == 0)); then
     echo "=== all tests passed"

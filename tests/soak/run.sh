@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/soak/run.sh [--release] [SECONDS] [RNG]
+# tests/soak/run.sh [--release [--heaptrack]] [SECONDS] [RNG]
 #
 # Drives a build of korvath with random real input under a private Xvfb, through xdotool: picks
 # of every menu entry except Quit, left drags of random length and direction, and left clicks.
@@ -10,8 +10,11 @@
 # By default it drives the address- and undefined-behaviour-sanitizer build (preset `asan`),
 # which finds memory faults; --release drives the release build (preset `release`), whose
 # resident memory is the one to watch for slow growth, since the sanitizer's allocator and its
-# quarantine of freed memory hide it. The summary ends with a table row for
-# docs/reliability.md, with the time of the run and the machine's load.
+# quarantine of freed memory hide it. --heaptrack (with --release) attaches heaptrack to the
+# viewer once its window is up, so that every allocation made during the run is traced; the
+# summary then adds the heap in use at the peak and at the end, and build/soak/heaptrack.txt
+# lists the allocations still held at the end by where they were made. The summary ends with a
+# table row for docs/reliability.md, with the time of the run and the machine's load.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
 # actions, so a run can be repeated (the timing of the input still varies). Everything the run
@@ -20,14 +23,16 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: tests/soak/run.sh [--release] [SECONDS] [RNG]   (whole numbers)" >&2
+    echo "usage: tests/soak/run.sh [--release [--heaptrack]] [SECONDS] [RNG]   (whole numbers)" >&2
     exit 2
 }
 build=asan
+heaptrack=""
 args=()
 for arg in "$@"; do
     case "$arg" in
         --release) build=release ;;
+        --heaptrack) heaptrack=1 ;;
         -*) usage ;;
         *) args+=("$arg") ;;
     esac
@@ -36,6 +41,7 @@ done
 duration=${args[0]:-60}
 rng=${args[1]:-1}
 [[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]] || usage
+[[ -z "$heaptrack" || "$build" == release ]] || usage
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -51,7 +57,11 @@ if [[ "$build" == asan ]]; then
     cmake --preset asan >/dev/null
     cmake --build --preset asan --target korvath korvath_keep_modules
 else
-    bash scripts/install-deps.sh run
+    if [[ -n "$heaptrack" ]]; then
+        bash scripts/install-deps.sh run profile
+    else
+        bash scripts/install-deps.sh run
+    fi
     echo "=== soak: build the release viewer"
     cmake --preset release >/dev/null
     cmake --build --preset release --target korvath
@@ -64,9 +74,13 @@ actions_log=$out/actions.log
 : >"$actions_log"
 
 viewer_pid=""
+heaptrack_pid=""
 cleanup() {
     if [[ -n "$viewer_pid" ]]; then
         stop_process "$viewer_pid"
+    fi
+    if [[ -n "$heaptrack_pid" ]]; then
+        stop_process "$heaptrack_pid"
     fi
     stop_xvfb
 }
@@ -114,6 +128,22 @@ if [[ -z "$win" ]]; then
     exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$win")"
+
+if [[ -n "$heaptrack" ]]; then
+    # Attached once the window is up, so the start-up's allocations, made once, stay out of it.
+    heaptrack -p "$viewer_pid" -o "$root/$out/heaptrack" >"$out/heaptrack.log" 2>&1 </dev/null &
+    heaptrack_pid=$!
+    for ((i = 0; i < 600; i++)); do
+        grep -q "injection finished" "$out/heaptrack.log" && break
+        kill -0 "$heaptrack_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! grep -q "injection finished" "$out/heaptrack.log"; then
+        echo "soak: heaptrack did not attach:" >&2
+        cat "$out/heaptrack.log" >&2
+        exit 1
+    fi
+fi
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 
 # The menu tree: entry counts of the main menu's entries in order (0: a plain entry). Index 0 is
@@ -325,6 +355,27 @@ if ! alive; then
     viewer_pid=""
 fi
 
+heap_summary=""
+if [[ -n "$heaptrack_pid" ]]; then
+    # heaptrack ends once the viewer has; its data file is then complete.
+    for ((i = 0; i < 600; i++)); do
+        kill -0 "$heaptrack_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$heaptrack_pid" 2>/dev/null || true
+    heaptrack_pid=""
+    data=$(ls "$out"/heaptrack.* 2>/dev/null | grep -v '\.log$' | head -n 1 || true)
+    if [[ -n "$data" ]]; then
+        heaptrack_print -f "$data" --print-peaks 1 --print-leaks 1 --print-allocators 0 \
+            --print-temporary 0 --peak-limit 5 --sub-peak-limit 3 >"$out/heaptrack.txt" 2>&1 || true
+        peak=$(sed -nE 's/^peak heap memory consumption: *(.*)$/\1/p' "$out/heaptrack.txt")
+        held=$(sed -nE 's/^total memory leaked: *(.*)$/\1/p' "$out/heaptrack.txt")
+        heap_summary="heap allocated during the run: ${peak:-?} at the peak, ${held:-?} still held at the end"
+    else
+        heap_summary="heaptrack wrote no data, see $out/heaptrack.log"
+    fi
+fi
+
 crashes=0
 if [[ -n "$status" && "$status" -ne 0 ]]; then
     if grep -q '^quit$' "$actions_log"; then
@@ -346,6 +397,7 @@ echo "repaint checks: $repaints of $repaint_checks passed"
 echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
 echo "anonymous memory (RssAnon, MiB, the same moments): ${anon_curve[*]}"
 echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
+[[ -z "$heap_summary" ]] || echo "$heap_summary (see $out/heaptrack.txt)"
 curve=$(printf '%s, ' "${memory_curve[@]}")
 echo
 echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and every 30 s) | Result |"
