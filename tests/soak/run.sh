@@ -131,10 +131,11 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 
 if [[ -n "$heaptrack" ]]; then
     # Attached once the window is up, so the start-up's allocations, made once, stay out of it.
-    heaptrack -p "$viewer_pid" -o "$root/$out/heaptrack" >"$out/heaptrack.log" 2>&1 </dev/null &
+    # heaptrack takes -p last.
+    heaptrack -o "$root/$out/heaptrack" -p "$viewer_pid" >"$out/heaptrack.log" 2>&1 </dev/null &
     heaptrack_pid=$!
     for ((i = 0; i < 600; i++)); do
-        grep -q "injection finished" "$out/heaptrack.log" && break
+        grep -qs "injection finished" "$out/heaptrack.log" && break
         kill -0 "$heaptrack_pid" 2>/dev/null || break
         sleep 0.1
     done
