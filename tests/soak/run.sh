@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/soak/run.sh [--release [--heaptrack]] [SECONDS] [RNG]
+# tests/soak/run.sh [--release [--heaptrack]] [--cycle N] [SECONDS] [RNG]
 #
 # Drives a build of korvath with random real input under a private Xvfb, through xdotool: picks
 # of every menu entry except Quit, left drags of random length and direction, and left clicks.
@@ -13,7 +13,10 @@
 # quarantine of freed memory hide it. --heaptrack (with --release) attaches heaptrack to the
 # viewer once its window is up, so that every allocation made during the run is traced; the
 # summary then adds the heap in use at the peak and at the end, and build/soak/heaptrack.txt
-# lists the allocations still held at the end by where they were made. The summary ends with a
+# lists the allocations still held at the end by where they were made. --cycle N replaces the
+# random input by N rounds of one fixed cycle (the light on, then every Shading entry under every
+# Culling entry, each followed by a short drag), recording the memory after each round: memory
+# that grows in every round, not only the first, is held per action. The summary ends with a
 # table row for docs/reliability.md, with the time of the run and the machine's load.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
@@ -23,19 +26,26 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: tests/soak/run.sh [--release [--heaptrack]] [SECONDS] [RNG]   (whole numbers)" >&2
+    echo "usage: tests/soak/run.sh [--release [--heaptrack]] [--cycle N] [SECONDS] [RNG]   (whole numbers)" >&2
     exit 2
 }
 build=asan
 heaptrack=""
+cycles=""
 args=()
-for arg in "$@"; do
-    case "$arg" in
+while (($# > 0)); do
+    case "$1" in
         --release) build=release ;;
         --heaptrack) heaptrack=1 ;;
+        --cycle)
+            (($# >= 2)) && [[ "$2" =~ ^[1-9][0-9]*$ ]] || usage
+            cycles=$2
+            shift
+            ;;
         -*) usage ;;
-        *) args+=("$arg") ;;
+        *) args+=("$1") ;;
     esac
+    shift
 done
 ((${#args[@]} <= 2)) || usage
 duration=${args[0]:-60}
@@ -215,9 +225,9 @@ pick() {
 rss_mib() {
     awk -v f="$1:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0
 }
-record_memory() {
-    memory_curve+=("$1s $(rss_mib VmRSS)")
-    anon_curve+=("$1s $(rss_mib RssAnon)")
+record_memory() {  # $1: when, e.g. "30s" or "round 2"
+    memory_curve+=("$1 $(rss_mib VmRSS)")
+    anon_curve+=("$1 $(rss_mib RssAnon)")
 }
 
 # Pure-colour pixels of the window: counts of red, green and blue in "r g b".
@@ -245,7 +255,7 @@ check_repaint() {
         read -r r g b < <(axis_pixels)
         if ((r >= 40 && g >= 40 && b >= 40)); then
             repaints=$((repaints + 1))
-            record_memory "$t"
+            record_memory "${t}s"
             return
         fi
         alive || break
@@ -307,11 +317,52 @@ random_click() {
     xdotool mousemove "$px" "$py" click 1
 }
 
-echo "=== soak: $duration s of random input, rng $rng (window $win)"
-record_memory 0
+# One drag of 10 steps to the left of the press point, in the window's middle.
+fixed_drag() {
+    local k args=(mousemove $((wx + ww / 2)) $((wy + wh / 2)) mousedown 1)
+    for ((k = 1; k <= 10; k++)); do
+        args+=(mousemove $((wx + ww / 2 - 1 - k % 2)) $((wy + wh / 2)))
+    done
+    args+=(mouseup 1)
+    drags=$((drags + 1))
+    xdotool "${args[@]}"
+}
+
+# The main menu's indices of Culling, Lighting and Shading, and their entry counts.
+cull_index=5 light_index=6 shade_index=7
+run_cycle() {
+    local shading culling
+    echo "pick $light_index 0 (cycle: Turn on light)" >>"$actions_log"
+    picks=$((picks + 1))
+    pick "$light_index" 0 || return 1
+    for ((shading = 0; shading < submenu_sizes[shade_index]; shading++)); do
+        for ((culling = 0; culling < submenu_sizes[cull_index]; culling++)); do
+            echo "cycle: shading $shading, culling $culling, drag" >>"$actions_log"
+            picks=$((picks + 2))
+            pick "$shade_index" "$shading" || return 1
+            pick "$cull_index" "$culling" || return 1
+            fixed_drag
+        done
+    done
+}
+
+record_memory 0s
 start=$SECONDS
+if [[ -n "$cycles" ]]; then
+    echo "=== soak: $cycles rounds of the fixed cycle (window $win)"
+    for ((round = 1; round <= cycles; round++)); do
+        if ! run_cycle; then
+            alive && fail "a menu did not open or close"
+            break
+        fi
+        record_memory "round $round"
+    done
+    duration=$((SECONDS - start))
+else
+    echo "=== soak: $duration s of random input, rng $rng (window $win)"
+fi
 next_check=30
-while alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
+while [[ -z "$cycles" ]] && alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
     elapsed=$((SECONDS - start))
     if ((elapsed >= next_check)); then
         check_repaint "$elapsed"
@@ -392,19 +443,23 @@ if ((reports > 0)); then
 fi
 
 echo "=== soak: results"
-echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $clicks clicks)" \
-    "in $duration s, rng $rng"
+if [[ -n "$cycles" ]]; then
+    run="$cycles rounds of the fixed cycle in $duration s, $build build"
+else
+    run="$duration s, RNG $rng, $build build"
+fi
+echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $clicks clicks): $run"
 echo "repaint checks: $repaints of $repaint_checks passed"
-echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
+echo "memory (RSS, MiB, at start and at each check or round): ${memory_curve[*]}"
 echo "anonymous memory (RssAnon, MiB, the same moments): ${anon_curve[*]}"
 echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
 [[ -z "$heap_summary" ]] || echo "$heap_summary (see $out/heaptrack.txt)"
 curve=$(printf '%s, ' "${memory_curve[@]}")
 echo
-echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and every 30 s) | Result |"
+echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and at each check or round) | Result |"
 echo "|---|---|---|---|---|"
 echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
-    "$duration s, RNG $rng, $build build |" \
+    "$run${heaptrack:+, heaptrack} |" \
     "$((picks + drags + clicks)): $picks menu picks, $drags drags, $clicks clicks |" \
     "${curve%, } |" \
     "$repaints of $repaint_checks repaint checks, $crashes crashes, $reports sanitizer reports," \
