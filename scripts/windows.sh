@@ -50,22 +50,9 @@ as_root() {
 # ---------------------------------------------------------------- packages
 
 install_packages() {
-    # The Linux build is the reference for the outputs and the gallery.
-    bash scripts/install-deps.sh
-    local packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev)
-    local missing=() p status
-    for p in "${packages[@]}"; do
-        status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-        [[ "$status" == "install ok installed" ]] || missing+=("$p")
-    done
-    if ((${#missing[@]} == 0)); then
-        say "cross compilers and Wine present"
-        return 0
-    fi
-    say "installing ${missing[*]}"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${missing[@]}" </dev/null
+    # The cross compilers, Wine and dpkg-source, and the Linux build that is the reference for
+    # the outputs and the gallery.
+    bash scripts/install-deps.sh run test windows
 }
 
 # apt-get source needs the deb-src indexes: add deb-src to the Debian entries' types.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <system_error>
 
+#include "DataPath.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -127,6 +129,52 @@ std::string htmlEscape(const std::string& text)
         }
     }
     return out;
+}
+
+// The images that docs/tour.md shows, and the step (its anchor "step-N") that
+// shows each.
+struct TourImage {
+    const char* file;
+    int step;
+};
+constexpr TourImage kTourImages[] = {
+    {"world-wire-none-light-off.png", 1},
+    {"world-wire-own-light-off.png", 2},
+    {"world-wire-opengl-light-off.png", 3},
+    {"world-constant-none-light-off.png", 4},
+    {"world-constant-opengl-light-off.png", 5},
+    {"world-constant-own-light-on.png", 6},
+    {"world-flat-opengl-light-on.png", 7},
+    {"world-smooth-opengl-light-on.png", 7},
+    {"world-smooth-opengl-light-off.png", 7},
+    {"world-texture-opengl-light-off.png", 8},
+    {"world-texture-none-light-off.png", 8},
+    {"solar-texture.png", 9},
+    {"solar-wire.png", 9},
+    {"control-points.png", 10},
+    {"curve.png", 10},
+    {"surface-smooth-light-on.png", 11},
+    {"surface-wire-light-off.png", 11},
+    {"surface-phong-light-on.png", 11},
+};
+
+// A file:// URL of an absolute path; bytes other than letters, digits and
+// "/-._~" are percent-encoded, so that spaces and '#' in folder names survive.
+std::string fileUrl(const std::string& absolutePath)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : absolutePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::strchr("/-._~", c) != nullptr) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 15];
+        }
+    }
+    return url;
 }
 
 std::string errnoText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
@@ -441,8 +489,33 @@ RgbImage composeContactSheet(const std::vector<RgbImage>& tiles, int columns)
     return sheet;
 }
 
+int galleryTourStep(const std::string& file)
+{
+    for (const TourImage& t : kTourImages)
+        if (file == t.file)
+            return t.step;
+    return 0;
+}
+
+std::string galleryTourUrl()
+{
+    std::error_code ec;
+    const std::filesystem::path inTree = std::filesystem::absolute("docs/tour.md", ec);
+    if (!ec && std::filesystem::is_regular_file(inTree, ec))
+        return fileUrl(inTree.lexically_normal().string());
+    const std::string data = installedDataDir();
+    if (data.empty())
+        return {};
+    // <prefix>/share/korvath -> <prefix>/share/doc/korvath/tour.md
+    const std::filesystem::path installed =
+        std::filesystem::path(data).parent_path() / "doc" / "korvath" / "tour.md";
+    if (std::filesystem::is_regular_file(installed, ec))
+        return fileUrl(installed.string());
+    return {};
+}
+
 std::string galleryIndexHtml(const std::vector<GalleryState>& states,
-                             const std::vector<GalleryComparison>& comparisons)
+                             const std::vector<GalleryComparison>& comparisons, const std::string& tourUrl)
 {
     const auto find = [&states](GalleryScene scene, int shading, int culling,
                                 int light) -> const GalleryState* {
@@ -451,14 +524,19 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
                 return &s;
         return nullptr;
     };
-    const auto figure = [](const GalleryState* s) {
+    const auto figure = [&tourUrl](const GalleryState* s) {
         if (s == nullptr)
             return std::string("<td></td>");
         const std::string file = htmlEscape(s->file);
         const std::string label = htmlEscape(galleryLabel(*s));
+        std::string tour;
+        const int step = galleryTourStep(s->file);
+        if (!tourUrl.empty() && step > 0)
+            tour = "<br><a href=\"" + htmlEscape(tourUrl) + "#step-" + std::to_string(step) +
+                   "\">Tour, step " + std::to_string(step) + "</a>";
         return "<td><figure><a href=\"" + file + "\"><img src=\"" + file +
                "\" width=\"240\" height=\"240\" alt=\"" + label + "\"></a><figcaption>" + label +
-               "<br><code>" + file + "</code></figcaption></figure></td>";
+               "<br><code>" + file + "</code>" + tour + "</figcaption></figure></td>";
     };
 
     std::string html;
@@ -617,8 +695,8 @@ int runGallery(const std::string& dir)
 
     if (!writePng(joinPath(dir, kGalleryContactSheetFile),
                   composeContactSheet(thumbnails, kContactSheetColumns), &error) ||
-        !writeFileAtomically(joinPath(dir, kGalleryIndexFile), galleryIndexHtml(states, comparisons),
-                             &error)) {
+        !writeFileAtomically(joinPath(dir, kGalleryIndexFile),
+                             galleryIndexHtml(states, comparisons, galleryTourUrl()), &error)) {
         std::fprintf(stderr, "korvath: %s\n", error.c_str());
         return 1;
     }
