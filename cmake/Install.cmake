@@ -17,7 +17,8 @@ install(FILES ${KORVATH_ICON} DESTINATION share/icons/hicolor/256x256/apps)
 # The man page's header carries the version.
 configure_file(data/korvath.1.in ${PROJECT_BINARY_DIR}/korvath.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/korvath.1 DESTINATION share/man/man1)
-install(FILES README.md LICENSE DESTINATION share/doc/korvath)
+# The tour of a first lab session goes with the README; the gallery's index page links to it.
+install(FILES README.md LICENSE docs/tour.md DESTINATION share/doc/korvath)
 
 # ---------------------------------------------------------------- Debian package
 

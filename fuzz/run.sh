@@ -1,33 +1,25 @@
 #!/usr/bin/env bash
 # Fuzzes the BMP reader with libFuzzer under the address and undefined-behaviour sanitizers.
 #   fuzz/run.sh [SECONDS]     (default 60)
-# Installs clang and its libFuzzer runtime if they are missing, builds the instrumented target
-# in build/fuzz, and runs it from the starting corpus in fuzz/corpus/ (a fresh working copy each
-# run, in build/fuzz/corpus). Prints the executions, executions per second and coverage reached.
+# Installs what it needs if it is missing (clang and its libFuzzer runtime, and the libraries
+# the viewer builds with), builds the instrumented target in build/fuzz, and runs it from the
+# starting corpus in fuzz/corpus/ (a fresh working copy each run, in build/fuzz/corpus). Prints
+# the executions, executions per second and coverage reached, and last the same as a table row
+# for docs/reliability.md, with the time of the run and the machine's load.
 # A finding (crash, sanitizer report, timeout, memory limit) is saved under build/fuzz/findings/
 # and makes the script exit non-zero; replay it with build/fuzz/fuzz/fuzz_bmp <file>.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+source scripts/machine.sh
 seconds=${1:-60}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
     echo "usage: fuzz/run.sh [SECONDS]" >&2
     exit 2
 fi
 
-missing=()
-for p in clang libclang-rt-14-dev; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]} > 0)); then
-    if [[ $(id -u) -eq 0 ]]; then as_root=(); else as_root=(sudo -n); fi
-    echo "fuzz: installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+bash scripts/install-deps.sh run fuzz
 
 build=build/fuzz
 echo "=== fuzz: configure and build"
@@ -46,6 +38,8 @@ echo "=== fuzz: $seconds s from the starting corpus ($(ls fuzz/corpus | wc -l) f
 # New inputs go to the working copy; fuzz/corpus/ is only read. The target's own messages on
 # standard output are silenced (-close_fd_mask=1); libFuzzer reports on standard error.
 fuzz_status=0
+started=$(run_stamp)
+load_before=$(load_average)
 ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/fuzz_bmp" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
@@ -68,6 +62,12 @@ echo "fuzz: corpus:      $(ls "$corpus" | wc -l) new inputs"
 echo "fuzz: peak RSS:    ${rss:-?} MB"
 echo "fuzz: findings:    $found"
 echo "fuzz: log:         $log"
+echo
+echo "| When, machine | Run | Executions | Per second | Coverage | Peak RSS | Findings |"
+echo "|---|---|---|---|---|---|---|"
+echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
+    "\`fuzz/run.sh $seconds\` | ${runs:-?} | ${rate:-?} | ${cov:-?} points, ${ft:-?} features |" \
+    "${rss:-?} MB | $found |"
 
 if ((fuzz_status != 0 || found > 0)); then
     echo "fuzz: FAILED (libFuzzer status $fuzz_status); reproducers:" >&2

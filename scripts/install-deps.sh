@@ -1,49 +1,76 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build korvath and run its tests, and only those
-# that are missing. Runs as root, or through sudo otherwise. Needs no terminal.
+# scripts/install-deps.sh [GROUP...]
+#
+# Installs the Debian packages of the named groups, and only those that are missing. Each script
+# asks for the groups it needs, so running the viewer does not pull in the test, fuzz or
+# packaging tools. Without a group it installs every group but profile and windows. Runs as
+# root, or through sudo otherwise. Needs no terminal.
+#
+#   scripts/install-deps.sh --list     the groups and their packages
 set -euo pipefail
 
 # --no-install-recommends keeps ImageMagick from pulling in dozens of packages. The Mesa
 # driver packages are deliberately absent: naming them upgrades the Mesa stack.
-packages=(
-    cmake
-    g++
-    clang
-    clang-tidy
-    libclang-rt-14-dev
-    freeglut3-dev
-    libglu1-mesa-dev
-    libgl-dev
-    libglew-dev
-    libx11-dev
-    libgtest-dev
-    libpng-dev
-    libbenchmark-dev
-    xvfb
-    xauth
-    xdotool
-    imagemagick
-    # xprop, with which the end-to-end tests read the window's class, process and icon.
-    x11-utils
-    libstb-dev
-    # Packaging and its checks (scripts/package-test.sh): dpkg-shlibdeps for the package's
-    # dependencies, lintian, desktop-file-validate and man for the man page.
-    dpkg-dev
-    lintian
-    desktop-file-utils
-    man-db
+declare -A groups=(
+    # Build the viewer (X11 for its window's identity) and run it; without a display
+    # scripts/run.sh starts Xvfb, finds the window with xdotool and saves a screenshot with
+    # ImageMagick.
+    [run]="cmake g++ freeglut3-dev libglu1-mesa-dev libgl-dev libglew-dev libpng-dev libx11-dev
+           xvfb xauth xdotool imagemagick"
+    # The test and benchmark builds: GoogleTest, Google Benchmark and stb_image for the
+    # benchmarks (the ci preset builds them too), and xprop (x11-utils), with which the
+    # end-to-end tests read the window's class, process and icon.
+    [test]="libgtest-dev libbenchmark-dev libstb-dev x11-utils"
+    # The second compiler and the linter of the test command.
+    [clang]="clang clang-tidy"
+    # The Debian package and its checks (scripts/package-test.sh): dpkg-shlibdeps for the
+    # package's dependencies, lintian, desktop-file-validate and man for the man page.
+    [package]="dpkg-dev lintian desktop-file-utils man-db"
+    # The fuzz target (fuzz/run.sh): clang and its libFuzzer and sanitizer runtime.
+    [fuzz]="clang libclang-rt-14-dev"
+    # Tracing the release viewer's heap during a soak (tests/soak/run.sh --heaptrack); heaptrack
+    # attaches to the running viewer through gdb.
+    [profile]="heaptrack gdb"
+    # The Windows build, cross-compiled with MinGW-w64 and run under Wine.
+    [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
 )
+order=(run test clang package fuzz profile windows)
+
+usage() {
+    echo "usage: scripts/install-deps.sh [GROUP...]   (groups: ${order[*]}; none: all but profile and windows)" >&2
+    exit 2
+}
+
+if [[ "${1:-}" == --list || "${1:-}" == --help ]]; then
+    for g in "${order[@]}"; do
+        # shellcheck disable=SC2086 # the list is split into words on purpose
+        printf '%-8s %s\n' "$g" "$(echo ${groups[$g]})"
+    done
+    exit 0
+fi
+
+wanted=("$@")
+if ((${#wanted[@]} == 0)); then
+    wanted=(run test clang package fuzz)
+fi
+
+packages=()
+for g in "${wanted[@]}"; do
+    [[ -n "${groups[$g]+set}" ]] || { echo "install-deps: unknown group '$g'" >&2; usage; }
+    # shellcheck disable=SC2206 # the list is split into words on purpose
+    packages+=(${groups[$g]})
+done
 
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    if [[ "$status" != "install ok installed" ]]; then
+    if [[ "$status" != "install ok installed" && " ${missing[*]} " != *" $p "* ]]; then
         missing+=("$p")
     fi
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
-    echo "install-deps: all packages present"
+    echo "install-deps: all packages present (${wanted[*]})"
     exit 0
 fi
 

@@ -4,14 +4,14 @@
 # the desktop entry, the man page and the icon. Checks `cmake --install` into a prefix too.
 # Then unpacks the package with dpkg-deb -x (nothing is installed on the machine) and runs the
 # installed-tree end-to-end tests against the unpacked tree, under the display it is given or
-# a private Xvfb. Exits non-zero if any check fails. scripts/test.sh runs it as its last step.
+# a private Xvfb. Exits non-zero if any check fails. scripts/test.sh runs it as its `package` stage.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run test package
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvath-package.XXXXXX")
 cleanup() {
@@ -55,6 +55,7 @@ common=(
     share/applications/korvath.desktop
     share/icons/hicolor/256x256/apps/korvath.png
     share/doc/korvath/README.md
+    share/doc/korvath/tour.md
 )
 in_package=("${common[@]}" share/man/man1/korvath.1.gz share/doc/korvath/copyright
     share/doc/korvath/changelog.gz)

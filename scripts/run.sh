@@ -12,9 +12,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
+# The whole release preset: the viewer and its icon, so that `cmake --install build/release`
+# works right after this script.
 cmake --preset release >/dev/null
-cmake --build --preset release --target korvath
+cmake --build --preset release
 
 binary="$root/build/release/korvath"
 

@@ -62,7 +62,7 @@ float Cube::getVertexShade(int k, const Light& light) const
 void Cube::draw()
 {
     const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
-    // In texture mode the cube switches texturing and the depth test on for all its faces.
+    // In texture mode the cube switches texturing on for all its faces.
     drawFaces(6, modes, Texturing::WholeModel);
 }
 

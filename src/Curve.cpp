@@ -32,6 +32,7 @@ void Curve::set2DView(float left, float right, float bottom, float top) const
     // The dots and the curve show their own colours, and a later one is drawn
     // over an earlier one where they meet, whatever the 3-D modes left on.
     usePlainColors();
+    setDepthTest(false);
 
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);

@@ -2,8 +2,9 @@
 // Where the viewer finds its data files (the texture images). A name such as
 // "texture/sun.bmp" is looked for first relative to the working folder, as
 // from a source tree, then in the installed data folder beside the program,
-// <folder of the executable>/../share/korvath. Only the executable's own
-// location counts: no PATH search and no environment variable.
+// <folder of the executable>/../share/korvath (on Windows, where the zip
+// keeps texture\ beside korvath.exe, the executable's own folder). Only the
+// executable's own location counts: no PATH search and no environment variable.
 
 #include <string>
 
@@ -11,7 +12,10 @@ class RGBpixmap;
 
 // The installed data folder of the running executable, found through
 // /proc/self/exe and normalised (e.g. "/usr/share/korvath" for
-// "/usr/bin/korvath"); empty when the executable cannot be located.
+// "/usr/bin/korvath"); on Windows the folder of korvath.exe, found through
+// GetModuleFileNameW and spelt in the ANSI code page. Empty when the
+// executable cannot be located (or, on Windows, its folder's name cannot be
+// spelt so).
 std::string installedDataDir();
 
 // The path to open for relativeName: relativeName itself when it opens as a

@@ -2,11 +2,26 @@
 
 #include <GL/gl.h>
 
+#include "Modes.h"
+
+bool depthTested(int renderMode, int cullMode)
+{
+    return cullMode == CullMode::kDepthTest || cullMode == CullMode::kGLBackFaceDepth ||
+           renderMode == RenderMode::kTexture;
+}
+
 void usePlainColors()
 {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
+}
+
+void setDepthTest(bool on)
+{
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
 }
 
 void setMaterialFromColor(const float* rgb, float shininess)

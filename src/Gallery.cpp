@@ -17,9 +17,14 @@
 #include <functional>
 #include <system_error>
 
+#include "DataPath.h"
 #include "Korvath.h"
 #include "Menu.h"
 #include "World.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 const char* const kGalleryShadingNames[kGalleryShadingCount] = {"wire",   "constant", "flat",
                                                                 "smooth", "texture",  "phong"};
@@ -130,6 +135,52 @@ std::string htmlEscape(const std::string& text)
     return out;
 }
 
+// The images that docs/tour.md shows, and the step (its anchor "step-N") that
+// shows each.
+struct TourImage {
+    const char* file;
+    int step;
+};
+constexpr TourImage kTourImages[] = {
+    {"world-wire-none-light-off.png", 1},
+    {"world-wire-own-light-off.png", 2},
+    {"world-wire-opengl-light-off.png", 3},
+    {"world-constant-none-light-off.png", 4},
+    {"world-constant-opengl-light-off.png", 5},
+    {"world-constant-own-light-on.png", 6},
+    {"world-flat-opengl-light-on.png", 7},
+    {"world-smooth-opengl-light-on.png", 7},
+    {"world-smooth-opengl-light-off.png", 7},
+    {"world-texture-opengl-light-off.png", 8},
+    {"world-texture-none-light-off.png", 8},
+    {"solar-texture.png", 9},
+    {"solar-wire.png", 9},
+    {"control-points.png", 10},
+    {"curve.png", 10},
+    {"surface-smooth-light-on.png", 11},
+    {"surface-wire-light-off.png", 11},
+    {"surface-phong-light-on.png", 11},
+};
+
+// A file:// URL of an absolute path; bytes other than letters, digits and
+// "/-._~" are percent-encoded, so that spaces and '#' in folder names survive.
+std::string fileUrl(const std::string& absolutePath)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : absolutePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::strchr("/-._~", c) != nullptr) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 15];
+        }
+    }
+    return url;
+}
+
 std::string errnoText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
 
 // ---- Interruption ----------------------------------------------------------------------
@@ -217,6 +268,19 @@ void catchInterruptions(const std::string& dir)
 [[noreturn]] void quietPngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void quietPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+#ifdef _WIN32
+std::string windowsErrorText(DWORD err)
+{
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err,
+                                   0, text, sizeof text, nullptr);
+    std::string message(text, n);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "the write failed" : message;
+}
+#endif
+
 // Writes through `fill` into a temporary file beside `path`, then renames it
 // into place; on any failure the temporary file is removed.
 bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error)
@@ -263,14 +327,24 @@ bool writeThrough(const std::string& path, const std::function<bool(std::FILE*)>
     umask(mask);
     chmod(tmp.c_str(), 0666 & ~mask);
     bool renamed = false;
+    std::string reason;
     {
         const HeldInterruptions held;
+#ifdef _WIN32
+        // Windows' rename refuses to replace a file, as a second gallery run into one folder needs.
+        renamed = MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!renamed)
+            reason = windowsErrorText(GetLastError());
+#else
         renamed = std::rename(tmp.c_str(), path.c_str()) == 0;
+        if (!renamed)
+            reason = errnoText(errno);
+#endif
         if (renamed)
             temporaryPending = 0;
     }
     if (!renamed) {
-        *error = "cannot write " + path + ": " + errnoText(errno);
+        *error = "cannot write " + path + ": " + reason;
         discard();
         return false;
     }
@@ -531,8 +605,33 @@ RgbImage composeContactSheet(const std::vector<RgbImage>& tiles, int columns)
     return sheet;
 }
 
+int galleryTourStep(const std::string& file)
+{
+    for (const TourImage& t : kTourImages)
+        if (file == t.file)
+            return t.step;
+    return 0;
+}
+
+std::string galleryTourUrl()
+{
+    std::error_code ec;
+    const std::filesystem::path inTree = std::filesystem::absolute("docs/tour.md", ec);
+    if (!ec && std::filesystem::is_regular_file(inTree, ec))
+        return fileUrl(inTree.lexically_normal().string());
+    const std::string data = installedDataDir();
+    if (data.empty())
+        return {};
+    // <prefix>/share/korvath -> <prefix>/share/doc/korvath/tour.md
+    const std::filesystem::path installed =
+        std::filesystem::path(data).parent_path() / "doc" / "korvath" / "tour.md";
+    if (std::filesystem::is_regular_file(installed, ec))
+        return fileUrl(installed.string());
+    return {};
+}
+
 std::string galleryIndexHtml(const std::vector<GalleryState>& states,
-                             const std::vector<GalleryComparison>& comparisons)
+                             const std::vector<GalleryComparison>& comparisons, const std::string& tourUrl)
 {
     const auto find = [&states](GalleryScene scene, int shading, int culling,
                                 int light) -> const GalleryState* {
@@ -541,14 +640,19 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
                 return &s;
         return nullptr;
     };
-    const auto figure = [](const GalleryState* s) {
+    const auto figure = [&tourUrl](const GalleryState* s) {
         if (s == nullptr)
             return std::string("<td></td>");
         const std::string file = htmlEscape(s->file);
         const std::string label = htmlEscape(galleryLabel(*s));
+        std::string tour;
+        const int step = galleryTourStep(s->file);
+        if (!tourUrl.empty() && step > 0)
+            tour = "<br><a href=\"" + htmlEscape(tourUrl) + "#step-" + std::to_string(step) +
+                   "\">Tour, step " + std::to_string(step) + "</a>";
         return "<td><figure><a href=\"" + file + "\"><img src=\"" + file +
                "\" width=\"240\" height=\"240\" alt=\"" + label + "\"></a><figcaption>" + label +
-               "<br><code>" + file + "</code></figcaption></figure></td>";
+               "<br><code>" + file + "</code>" + tour + "</figcaption></figure></td>";
     };
 
     std::string html;
@@ -784,8 +888,8 @@ int runGallery(const std::string& dir)
 
     if (!writePng(joinPath(dir, kGalleryContactSheetFile),
                   composeContactSheet(thumbnails, kContactSheetColumns), &error) ||
-        !writeFileAtomically(joinPath(dir, kGalleryIndexFile), galleryIndexHtml(states, comparisons),
-                             &error)) {
+        !writeFileAtomically(joinPath(dir, kGalleryIndexFile),
+                             galleryIndexHtml(states, comparisons, galleryTourUrl()), &error)) {
         std::fprintf(stderr, "korvath: %s\n", error.c_str());
         return 1;
     }

@@ -102,10 +102,22 @@ struct GalleryComparison {
     long differingPixels = 0;
 };
 
+// The step of the first-hour tour (docs/tour.md) that shows a gallery image,
+// e.g. 3 for "world-wire-opengl-light-off.png"; 0 for an image it does not show.
+int galleryTourStep(const std::string& file);
+
+// The tour as a file:// URL for the index page's links: docs/tour.md below the
+// working folder (the viewer run from its source tree), else the copy installed
+// with the documentation, <folder of the executable>/../share/doc/korvath/tour.md;
+// empty when there is neither.
+std::string galleryTourUrl();
+
 // index.html: every image labelled by its menu entries; for each shading the
-// three culling methods side by side with the comparison's count.
+// three culling methods side by side with the comparison's count. With a
+// tourUrl, the caption of each image the tour shows links to its step there.
 std::string galleryIndexHtml(const std::vector<GalleryState>& states,
-                             const std::vector<GalleryComparison>& comparisons);
+                             const std::vector<GalleryComparison>& comparisons,
+                             const std::string& tourUrl = std::string());
 
 // Creates dir (and its parents) if needed and checks that a file can be
 // written there. On failure, false and a message naming the problem.

@@ -89,6 +89,7 @@ void init()
 void drawWCSAxes()
 {
     usePlainColors();
+    setDepthTest(depthTested(renderMode, cullMode));
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
     glVertex3f(-2.0f, 0.0f, 0.0f);
@@ -101,6 +102,18 @@ void drawWCSAxes()
     glVertex3f(0.0f, 0.0f, 4.0f);
     glEnd();
 }
+
+namespace {
+// The marker drawn last over the scene's solids, with the depth test when they
+// had it, so that a solid in front of the light hides it. The frame ends with
+// the depth test off, as the models leave it.
+void drawLightMarker()
+{
+    setDepthTest(depthTested(renderMode, cullMode));
+    myLight.draw();
+    setDepthTest(false);
+}
+}  // namespace
 
 void display()
 {
@@ -116,7 +129,7 @@ void drawFrame()
         myCamera.setProjectionMatrix();
         drawWCSAxes();
         myWorld.draw();
-        myLight.draw();
+        drawLightMarker();
         break;
     case DisplayOption::kSolar:
         myCamera.setProjectionMatrix();
@@ -137,7 +150,7 @@ void drawFrame()
         // The surface's wire-frame and texture modes draw in this colour.
         glColor3f(0.0f, 1.0f, 1.0f);
         myRBM.draw();
-        myLight.draw();
+        drawLightMarker();
         break;
     default:
         break;

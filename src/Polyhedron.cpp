@@ -113,8 +113,9 @@ void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) con
     } else {
         glDisable(GL_CULL_FACE);
     }
-    if (modes.cullMode == CullMode::kDepthTest || modes.cullMode == CullMode::kGLBackFaceDepth)
-        glEnable(GL_DEPTH_TEST);
+    // Texture mode hides the back faces by depth whatever the culling: a face's image must
+    // not show through the faces in front of it.
+    setDepthTest(depthTested(modes.renderMode, modes.cullMode));
 
     // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
     if (modes.renderMode == RenderMode::kTexture && wholeModel)
@@ -141,13 +142,7 @@ void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) con
             glDisable(GL_LIGHTING);
         }
         break;
-    case RenderMode::kTexture:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (wholeModel)
-            glEnable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        break;
-    default:  // own constant shading, fixed lighting and any other value
+    default:  // own constant shading, fixed lighting, texture and any other value
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_LIGHTING);
         break;

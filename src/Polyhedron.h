@@ -33,8 +33,8 @@ public:
 
 protected:
     // Who switches texturing on in texture mode: the model's draw, for all its
-    // faces and with the depth test on (the cube), or each face for itself,
-    // leaving the depth test as found (the pyramid).
+    // faces (the cube), or each face for itself (the pyramid). Either way the
+    // depth test is on in texture mode, so no face's image shows through.
     enum class Texturing { WholeModel, EachFace };
 
     // What drawing one face needs from the model's tables.

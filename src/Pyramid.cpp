@@ -84,7 +84,7 @@ void Pyramid::draw()
 {
     const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
     // Texture mode has no row of its own here: each face switches texturing
-    // on for itself, and the depth test is left as found.
+    // on for itself; the depth test is on, as for the cube.
     drawFaces(5, modes, Texturing::EachFace);
 }
 

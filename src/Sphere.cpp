@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include "GLState.h"
 #include "Korvath.h"
 
 Sphere::Sphere(double r)
@@ -16,6 +17,14 @@ Sphere::~Sphere()
 
 void Sphere::draw()
 {
+    // The bodies show their plain colours or their images in every mode, whatever lighting
+    // a shading command left on. A filled sphere hides its far half by depth under every
+    // culling choice; the wire frame takes the depth test only where the culling gives one.
+    // Everything is put back as found for whatever is drawn next.
+    const bool filled = renderMode != RenderMode::kWire;
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    setDepthTest(filled || depthTested(renderMode, cullMode));
     glPushMatrix();
     ctmMultiply();
     switch (renderMode) {
@@ -44,4 +53,5 @@ void Sphere::draw()
         break;
     }
     glPopMatrix();
+    glPopAttrib();
 }

@@ -23,11 +23,7 @@ namespace {
 // texture mode, as for the cube. Nothing is assumed from earlier frames.
 void setSurfaceState(int renderMode, int cullMode, bool lightOn)
 {
-    if (cullMode == CullMode::kDepthTest || cullMode == CullMode::kGLBackFaceDepth ||
-        renderMode == RenderMode::kTexture)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
+    setDepthTest(depthTested(renderMode, cullMode));
     if (renderMode != RenderMode::kTexture)
         glDisable(GL_TEXTURE_2D);
 
@@ -72,9 +68,13 @@ void Surface::draw()
     ctmMultiply();
     const float f = static_cast<float>(0.01 * s);
     glScalef(f, f, f);
+    // The filled strips show their back faces as lines; the polygon mode is put back as
+    // found, so no later drawing turns to a mesh.
+    glPushAttrib(GL_POLYGON_BIT);
     setSurfaceState(mode, cullMode, myLight.on);
     drawGrid(mode);
     endSurfaceState();
+    glPopAttrib();
     glPopMatrix();
 }
 

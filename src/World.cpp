@@ -69,6 +69,7 @@ Shape* World::searchById(int id) const
 void World::draw()
 {
     usePlainColors();
+    setDepthTest(depthTested(renderMode, cullMode));
     glColor3f(1.0f, 0.0f, 0.0f);
     lineSegment(-2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
     glColor3f(0.0f, 1.0f, 0.0f);

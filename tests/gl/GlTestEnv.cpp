@@ -5,15 +5,18 @@
 #include <GL/glew.h>
 
 #include <GL/freeglut.h>
+#ifndef _WIN32
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#ifndef _WIN32
 // Xvfb now and then resets a new connection, and freeglut ends the process when its one
 // attempt to open the display fails. Defined in the test executable, this wrapper takes the
 // place of Xlib's function for freeglut too and gives the connection a few more tries.
@@ -32,6 +35,7 @@ extern "C" Display* XOpenDisplay(const char* name)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
+#endif
 
 namespace {
 
@@ -52,6 +56,11 @@ bool displayRequired()
     return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
+#ifdef _WIN32
+// A Windows desktop is always there, and the GL driver stays loaded.
+void pinLoadedLibraries() {}
+std::string displayProblem() { return {}; }
+#else
 // The GL driver is loaded at run time and unloaded when Xlib closes the display at exit. Its
 // allocations then look leaked to the sanitizer build's leak checker, from no module that a
 // suppression could name. Marking every library loaded so far as never to be unloaded keeps
@@ -79,6 +88,7 @@ std::string displayProblem()
     XCloseDisplay(d);
     return {};
 }
+#endif
 
 class GlContextEnvironment : public ::testing::Environment {
 public:

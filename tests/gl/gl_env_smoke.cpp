@@ -7,8 +7,12 @@
 #include <GL/glew.h>
 
 #include <GL/freeglut.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#endif
 
 namespace {
 
@@ -38,6 +42,13 @@ TEST_F(GlEnvSmoke, WindowIsDoubleBufferedWithDepthAndFullViewport)
 // The test window must not cover the viewer's window while end-to-end tests share the screen.
 TEST_F(GlEnvSmoke, WindowIsNotMapped)
 {
+#ifdef _WIN32
+    const HDC dc = wglGetCurrentDC();
+    ASSERT_NE(dc, nullptr);
+    const HWND window = WindowFromDC(dc);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(IsWindowVisible(window));
+#else
     Display* dpy = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     ASSERT_NE(dpy, nullptr);
@@ -45,6 +56,7 @@ TEST_F(GlEnvSmoke, WindowIsNotMapped)
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(dpy, drawable, &attributes), 0);
     EXPECT_EQ(attributes.map_state, IsUnmapped);
+#endif
 }
 
 TEST_F(GlEnvSmoke, ShaderEntryPointsAreLoaded)

@@ -859,9 +859,8 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
     }
 }
 
-// With every face drawn, the cube switches the depth test on for texture mode
-// and the nearer face wins; the pyramid does not, so its last face covers the
-// ones drawn before it unless GL culls it.
+// With every face drawn, texture mode switches the depth test on for the cube
+// and the pyramid alike, so the nearer face wins whatever the culling.
 TEST_F(TexturedModelsGl, DepthTestInTextureMode)
 {
     renderMode = RenderMode::kTexture;
@@ -876,8 +875,6 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
         // Behind the centre of the cube's -y side lies its top (texture 1).
         {"cube, all faces", Model::Cube, 0, 4, 1},
         {"cube, GL culling", Model::Cube, 4, 4, 1},
-        // The pyramid's -x side is drawn last and shows through.
-        {"pyramid, all faces", Model::Pyramid, 0, 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -899,18 +896,23 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
             << actual << " expected texture " << c.expectedTexture;
     }
 
-    // Culled by GL, the pyramid's -x side no longer covers its front faces.
-    cullMode = CullMode::kGLBackFaceDepth;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Pyramid pyramid;
-    pyramid.translate(-3, 0, 0);
-    pyramid.draw();
-    const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
-    const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
-    EXPECT_FALSE(nearColor(actual, kTextureColor[5], kPixelTol)) << actual;
-    EXPECT_TRUE(nearColor(actual, kTextureColor[2], kPixelTol) ||
-                nearColor(actual, kTextureColor[4], kPixelTol))
-        << actual;
+    // The pyramid's -x side is drawn last; whether GL culls it or not, it no
+    // longer covers the front faces before it.
+    for (const int cull : {CullMode::kNone, CullMode::kGLBackFaceDepth}) {
+        SCOPED_TRACE("pyramid, cullMode " + std::to_string(cull));
+        cullMode = cull;
+        glDisable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Pyramid pyramid;
+        pyramid.translate(-3, 0, 0);
+        pyramid.draw();
+        const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
+        const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
+        EXPECT_FALSE(nearColor(actual, kTextureColor[5], kPixelTol)) << actual;
+        EXPECT_TRUE(nearColor(actual, kTextureColor[2], kPixelTol) ||
+                    nearColor(actual, kTextureColor[4], kPixelTol))
+            << actual;
+    }
 }
 
 // ---- The world --------------------------------------------------------------

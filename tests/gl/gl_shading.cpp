@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +32,13 @@
 #include "Menu.h"
 
 // display() ends with a buffer swap; held back here, the frame stays in the back buffer.
+#ifdef _WIN32
+// The Windows build links freeglut statically and routes the program's calls here
+// (-Wl,--wrap=glutSwapBuffers in tests/CMakeLists.txt).
+extern "C" void __wrap_glutSwapBuffers(void) {}
+#else
 void glutSwapBuffers(void) {}
+#endif
 
 namespace {
 
@@ -359,6 +366,8 @@ struct Scene {
 
 const Scene kScenes[] = {
     {DisplayOption::kWorld, menuCommand(ObjSubMenu, ObjectEntry::kCube, "Select Object > Cube")},
+    {DisplayOption::kSolar,
+     menuCommand(animateMenu, AnimateEntry::kSolarSystem, "Animation > Simple solar system")},
     {DisplayOption::kControlPoints,
      menuCommand(curveSurfaceMenu, CurveEntry::kControlPoints, "Curve & Surface > Get control points")},
     {DisplayOption::kCurve,
@@ -423,7 +432,13 @@ TEST_F(ShadingTest, FramesDoNotDependOnTheCommandHistory)
     int skipped = 0;
     int failures = 0;
     for (int s = 0; s < kSequences && failures < 3; ++s) {
-        const std::vector<Command> history = randomSequence(rng, kLength);
+        std::vector<Command> history = randomSequence(rng, kLength);
+        // Every history passes through every scene, so that what one scene leaves behind
+        // meets the next.
+        for (const Scene& visit : kScenes) {
+            std::uniform_int_distribution<size_t> at(0, history.size());
+            history.insert(history.begin() + static_cast<std::ptrdiff_t>(at(rng)), visit.show);
+        }
         // One scene per sequence: its frame after the history against its frame after the
         // shortest way to the same state.
         {
@@ -658,6 +673,116 @@ TEST_F(ShadingTest, MovingTheLightAroundTheCubeMovesTheBrightSide)
                     EXPECT_GT(b[f][f], b[l][f]) << faces[f].name << " face: light on its side " << b[f][f]
                                                 << ", light on the " << faces[l].name << " side " << b[l][f];
                 }
+    }
+}
+
+// ---- Hidden surfaces ----------------------------------------------------------------------
+
+// Pixels that may differ between a closed solid whose far side OpenGL culls and the same
+// solid whose far side the depth buffer hides: a few on the silhouettes, where a pixel whose
+// centre lies on an edge between a front and a back face may go to the back face when nothing
+// culls it (one such pixel is seen). A back face shown through, the fault this guards
+// against, covers well over a thousand.
+constexpr int kCullingNoise = 20;
+
+const char* const kCullNames[] = {"", "No culling", "My back-face", "OpenGL back-face & depth buffer"};
+
+// A closed solid drawn right shows only its near side, so the culling choice cannot change
+// its picture: the solar system in every filled shading, and the world in "Texture", where
+// every model hides its own back faces.
+TEST_F(ShadingTest, CullingDoesNotChangeAClosedSolidDrawnRight)
+{
+    struct Case {
+        const char* name;
+        Command show;
+        int shadeEntry;
+    };
+    const Command solar = menuCommand(animateMenu, AnimateEntry::kSolarSystem, "");
+    const Command world = menuCommand(ObjSubMenu, ObjectEntry::kCube, "");
+    const Case cases[] = {
+        {"solar system, My constant shading", solar, ShadeEntry::kMyConstant},
+        {"solar system, OpenGL flat shading", solar, ShadeEntry::kGLFlat},
+        {"solar system, OpenGL smooth shading", solar, ShadeEntry::kGLSmooth},
+        {"solar system, Texture", solar, ShadeEntry::kTexture},
+        {"solar system, GLSL Phong shading", solar, ShadeEntry::kGLSLPhong},
+        {"world, Texture", world, ShadeEntry::kTexture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frames[4];
+        for (int cull = CullEntry::kNoCulling; cull <= CullEntry::kGLBackFaceDepth; ++cull) {
+            freshStart();
+            run(c.show);
+            shadeMenu(c.shadeEntry);
+            cullMenu(cull);
+            display();
+            frames[cull] = frame();
+        }
+        for (int cull = CullEntry::kMyBackFace; cull <= CullEntry::kGLBackFaceDepth; ++cull) {
+            int x = 0, y = 0;
+            EXPECT_LE(differingPixels(frames[CullEntry::kNoCulling], frames[cull], &x, &y), kCullingNoise)
+                << "\"" << kCullNames[cull] << "\" against \"No culling\", first at (" << x << ", " << y
+                << ")";
+        }
+    }
+}
+
+// Whether any pixel in the square of half-size 2 around where p is drawn has this colour.
+bool colorNear(const float* p, GlTest::Rgb color)
+{
+    const WindowPoint w = project(p[0], p[1], p[2]);
+    const int cx = static_cast<int>(std::lround(w.x)), cy = static_cast<int>(std::lround(w.y));
+    return GlTest::countColor(cx - 2, cy - 2, 5, 5, color) > 0;
+}
+
+// In the mode that promises a depth buffer, the z axis above the cube's top face lies in
+// front of that face and shows.
+TEST_F(ShadingTest, TheAxisInFrontOfTheCubeShowsUnderTheDepthBuffer)
+{
+    constexpr GlTest::Rgb kAxisBlue{0, 0, 255};
+    const float aboveTop[3] = {0.0f, 0.0f, 1.6f};
+    for (int shade = ShadeEntry::kMyConstant; shade <= ShadeEntry::kGLSLPhong; ++shade) {
+        SCOPED_TRACE("Shading entry " + std::to_string(shade));
+        freshStart();
+        cullMenu(CullEntry::kGLBackFaceDepth);
+        shadeMenu(shade);
+        display();
+        EXPECT_TRUE(colorNear(aboveTop, kAxisBlue));
+    }
+}
+
+// In the mode that promises a depth buffer, a light behind the cube is hidden by it, and a
+// light in front of it shows.
+TEST_F(ShadingTest, TheCubeHidesALightBehindIt)
+{
+    // On the line from the camera's eye (5, 5, 10) through the cube's centre, beyond the
+    // cube and before it.
+    const float behind[3] = {-0.75f, -0.75f, -1.5f};
+    const float before[3] = {0.75f, 0.75f, 1.5f};
+    struct Case {
+        const char* name;
+        const float* light;
+        bool hidden;
+    };
+    const Case cases[] = {{"behind the cube", behind, true}, {"before the cube", before, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        placeLight(c.light);
+        cullMenu(CullEntry::kGLBackFaceDepth);
+        // The models keep their plain colours under this entry whether the light is on or off.
+        shadeMenu(ShadeEntry::kGLSLPhong);
+        display();
+        const Frame off = frame();
+        lightMenu(DragStep::kLightOn);
+        display();
+        const Frame on = frame();
+        const WindowPoint w = project(c.light[0], c.light[1], c.light[2]);
+        const size_t i = (static_cast<size_t>(std::lround(w.y)) * kW + static_cast<size_t>(std::lround(w.x))) * 3;
+        const bool unchanged = off[i] == on[i] && off[i + 1] == on[i + 1] && off[i + 2] == on[i + 2];
+        EXPECT_EQ(unchanged, c.hidden) << "at the light's centre: off (" << int(off[i]) << ", " << int(off[i + 1])
+                                       << ", " << int(off[i + 2]) << "), on (" << int(on[i]) << ", "
+                                       << int(on[i + 1]) << ", " << int(on[i + 2]) << ")";
     }
 }
 

@@ -377,7 +377,8 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
         expectSameStack(before);
         EXPECT_TRUE(glErrorsClear().empty());
 
-        expectPolygonModes(GL_FILL, GL_LINE);
+        // Drawn filled in front and as lines behind, then put back as found.
+        expectPolygonModes(GL_POINT, GL_POINT);
         expectCurrentColor(0.0f, 1.0f, 1.0f);
         EXPECT_GT(countTokens(prims, GL_POLYGON_TOKEN), 0);
         EXPECT_GT(countLines(prims), 0);
@@ -403,7 +404,7 @@ TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
     expectSameStack(before);
     EXPECT_TRUE(glErrorsClear().empty());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    expectPolygonModes(GL_FILL, GL_LINE);
+    expectPolygonModes(GL_POINT, GL_POINT);
     expectCurrentColor(0.25f, 0.5f, 0.75f);
 
     ASSERT_FALSE(prims.empty());

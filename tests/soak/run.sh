@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# tests/soak/run.sh [SECONDS] [RNG]
+# tests/soak/run.sh [--release [--heaptrack]] [--cycle N] [SECONDS] [RNG]
 #
-# Drives the address- and undefined-behaviour-sanitizer build of korvath with random real input
-# under a private Xvfb, through xdotool: picks of every menu entry except Quit, left drags of
-# random length and direction, and left clicks. Every 30 s it picks "Reset" and waits until the
-# window shows the first frame's axes again (the viewer still repaints), and records the viewer's
-# resident memory. At the end it quits through the menu and expects exit status 0.
+# Drives a build of korvath with random real input under a private Xvfb, through xdotool: picks
+# of every menu entry except Quit, left drags of random length and direction, and left clicks.
+# Every 30 s it picks "Reset" and waits until the window shows the first frame's axes again (the
+# viewer still repaints), and records the viewer's resident memory. At the end it quits through
+# the menu and expects exit status 0.
+#
+# By default it drives the address- and undefined-behaviour-sanitizer build (preset `asan`),
+# which finds memory faults; --release drives the release build (preset `release`), whose
+# resident memory is the one to watch for slow growth, since the sanitizer's allocator and its
+# quarantine of freed memory hide it. --heaptrack (with --release) attaches heaptrack to the
+# viewer once its window is up, so that every allocation made during the run is traced; the
+# summary then adds the heap in use at the peak and at the end, and build/soak/heaptrack.txt
+# lists the allocations still held at the end by where they were made. --cycle N replaces the
+# random input by N rounds of one fixed cycle (the light on, then every Shading entry under every
+# Culling entry, each followed by a short drag), recording the memory after each round: memory
+# that grows in every round, not only the first, is held per action. The summary ends with a
+# table row for docs/reliability.md, with the time of the run and the machine's load.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
 # actions, so a run can be repeated (the timing of the input still varies). Everything the run
@@ -13,20 +25,57 @@
 # sanitizer report, a missed repaint or a non-zero exit status.
 set -euo pipefail
 
-duration=${1:-60}
-rng=${2:-1}
-if ! [[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]]; then
-    echo "usage: tests/soak/run.sh [SECONDS] [RNG]   (whole numbers)" >&2
+usage() {
+    echo "usage: tests/soak/run.sh [--release [--heaptrack]] [--cycle N] [SECONDS] [RNG]   (whole numbers)" >&2
     exit 2
-fi
+}
+build=asan
+heaptrack=""
+cycles=""
+args=()
+while (($# > 0)); do
+    case "$1" in
+        --release) build=release ;;
+        --heaptrack) heaptrack=1 ;;
+        --cycle)
+            (($# >= 2)) && [[ "$2" =~ ^[1-9][0-9]*$ ]] || usage
+            cycles=$2
+            shift
+            ;;
+        -*) usage ;;
+        *) args+=("$1") ;;
+    esac
+    shift
+done
+((${#args[@]} <= 2)) || usage
+duration=${args[0]:-60}
+rng=${args[1]:-1}
+[[ "$duration" =~ ^[0-9]+$ && "$rng" =~ ^[0-9]+$ ]] || usage
+[[ -z "$heaptrack" || "$build" == release ]] || usage
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-echo "=== soak: build the sanitizer viewer"
-cmake --preset asan >/dev/null
-cmake --build --preset asan --target korvath korvath_keep_modules
+source scripts/machine.sh
+started=$(run_stamp)
+load_before=$(load_average)
+
+if [[ "$build" == asan ]]; then
+    bash scripts/install-deps.sh run test
+    echo "=== soak: build the sanitizer viewer"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan --target korvath korvath_keep_modules
+else
+    if [[ -n "$heaptrack" ]]; then
+        bash scripts/install-deps.sh run profile
+    else
+        bash scripts/install-deps.sh run
+    fi
+    echo "=== soak: build the release viewer"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target korvath
+fi
 
 out=build/soak
 rm -rf "$out"
@@ -35,9 +84,13 @@ actions_log=$out/actions.log
 : >"$actions_log"
 
 viewer_pid=""
+heaptrack_pid=""
 cleanup() {
     if [[ -n "$viewer_pid" ]]; then
         stop_process "$viewer_pid"
+    fi
+    if [[ -n "$heaptrack_pid" ]]; then
+        stop_process "$heaptrack_pid"
     fi
     stop_xvfb
 }
@@ -45,14 +98,18 @@ trap cleanup EXIT
 unset DISPLAY
 start_xvfb
 
-# The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
-# until the leak check at exit, so only leaks of the viewer's own code are reported; it comes
-# ahead of the sanitizer runtime, which is told not to insist on being first.
-export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
-    build/asan/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+if [[ "$build" == asan ]]; then
+    # The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
+    # until the leak check at exit, so only leaks of the viewer's own code are reported; it
+    # comes ahead of the sanitizer runtime, which is told not to insist on being first.
+    export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+    LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
+        build/asan/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+else
+    build/release/korvath >"$out/stdout.txt" 2>"$out/stderr.txt" </dev/null &
+fi
 viewer_pid=$!
 
 # Assigning RANDOM fixes the sequence it gives from here on.
@@ -81,6 +138,23 @@ if [[ -z "$win" ]]; then
     exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$win")"
+
+if [[ -n "$heaptrack" ]]; then
+    # Attached once the window is up, so the start-up's allocations, made once, stay out of it.
+    # heaptrack takes -p last.
+    heaptrack -o "$root/$out/heaptrack" -p "$viewer_pid" >"$out/heaptrack.log" 2>&1 </dev/null &
+    heaptrack_pid=$!
+    for ((i = 0; i < 600; i++)); do
+        grep -qs "injection finished" "$out/heaptrack.log" && break
+        kill -0 "$heaptrack_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! grep -q "injection finished" "$out/heaptrack.log"; then
+        echo "soak: heaptrack did not attach:" >&2
+        cat "$out/heaptrack.log" >&2
+        exit 1
+    fi
+fi
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 
 # The menu tree: entry counts of the main menu's entries in order (0: a plain entry). Index 0 is
@@ -146,7 +220,15 @@ pick() {
 
 # ---- checks ----------------------------------------------------------------------------------
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0; }
+# The viewer's resident memory in MiB, one decimal: all of it (VmRSS) and the part that is
+# anonymous memory (RssAnon: the heap and the driver's buffers, not mapped files).
+rss_mib() {
+    awk -v f="$1:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$viewer_pid/status" 2>/dev/null || echo 0
+}
+record_memory() {  # $1: when, e.g. "30s" or "round 2"
+    memory_curve+=("$1 $(rss_mib VmRSS)")
+    anon_curve+=("$1 $(rss_mib RssAnon)")
+}
 
 # Pure-colour pixels of the window: counts of red, green and blue in "r g b".
 axis_pixels() {
@@ -156,6 +238,7 @@ axis_pixels() {
 }
 
 memory_curve=()
+anon_curve=()
 repaints=0
 repaint_checks=0
 # After "Reset" the first frame shows the red, green and blue axes. A viewer that no longer
@@ -172,7 +255,7 @@ check_repaint() {
         read -r r g b < <(axis_pixels)
         if ((r >= 40 && g >= 40 && b >= 40)); then
             repaints=$((repaints + 1))
-            memory_curve+=("${t}s $(($(rss_kib) / 1024))")
+            record_memory "${t}s"
             return
         fi
         alive || break
@@ -234,11 +317,52 @@ random_click() {
     xdotool mousemove "$px" "$py" click 1
 }
 
-echo "=== soak: $duration s of random input, rng $rng (window $win)"
-memory_curve+=("0s $(($(rss_kib) / 1024))")
+# One drag of 10 steps to the left of the press point, in the window's middle.
+fixed_drag() {
+    local k args=(mousemove $((wx + ww / 2)) $((wy + wh / 2)) mousedown 1)
+    for ((k = 1; k <= 10; k++)); do
+        args+=(mousemove $((wx + ww / 2 - 1 - k % 2)) $((wy + wh / 2)))
+    done
+    args+=(mouseup 1)
+    drags=$((drags + 1))
+    xdotool "${args[@]}"
+}
+
+# The main menu's indices of Culling, Lighting and Shading, and their entry counts.
+cull_index=5 light_index=6 shade_index=7
+run_cycle() {
+    local shading culling
+    echo "pick $light_index 0 (cycle: Turn on light)" >>"$actions_log"
+    picks=$((picks + 1))
+    pick "$light_index" 0 || return 1
+    for ((shading = 0; shading < submenu_sizes[shade_index]; shading++)); do
+        for ((culling = 0; culling < submenu_sizes[cull_index]; culling++)); do
+            echo "cycle: shading $shading, culling $culling, drag" >>"$actions_log"
+            picks=$((picks + 2))
+            pick "$shade_index" "$shading" || return 1
+            pick "$cull_index" "$culling" || return 1
+            fixed_drag
+        done
+    done
+}
+
+record_memory 0s
 start=$SECONDS
+if [[ -n "$cycles" ]]; then
+    echo "=== soak: $cycles rounds of the fixed cycle (window $win)"
+    for ((round = 1; round <= cycles; round++)); do
+        if ! run_cycle; then
+            alive && fail "a menu did not open or close"
+            break
+        fi
+        record_memory "round $round"
+    done
+    duration=$((SECONDS - start))
+else
+    echo "=== soak: $duration s of random input, rng $rng (window $win)"
+fi
 next_check=30
-while alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
+while [[ -z "$cycles" ]] && alive && ((SECONDS - start < duration)) && ((${#failures[@]} == 0)); do
     elapsed=$((SECONDS - start))
     if ((elapsed >= next_check)); then
         check_repaint "$elapsed"
@@ -283,6 +407,27 @@ if ! alive; then
     viewer_pid=""
 fi
 
+heap_summary=""
+if [[ -n "$heaptrack_pid" ]]; then
+    # heaptrack ends once the viewer has; its data file is then complete.
+    for ((i = 0; i < 600; i++)); do
+        kill -0 "$heaptrack_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$heaptrack_pid" 2>/dev/null || true
+    heaptrack_pid=""
+    data=$(ls "$out"/heaptrack.* 2>/dev/null | grep -v '\.log$' | head -n 1 || true)
+    if [[ -n "$data" ]]; then
+        heaptrack_print -f "$data" --print-peaks 1 --print-leaks 1 --print-allocators 0 \
+            --print-temporary 0 --peak-limit 5 --sub-peak-limit 3 >"$out/heaptrack.txt" 2>&1 || true
+        peak=$(sed -nE 's/^peak heap memory consumption: *(.*)$/\1/p' "$out/heaptrack.txt")
+        held=$(sed -nE 's/^total memory leaked: *(.*)$/\1/p' "$out/heaptrack.txt")
+        heap_summary="heap allocated during the run: ${peak:-?} at the peak, ${held:-?} still held at the end"
+    else
+        heap_summary="heaptrack wrote no data, see $out/heaptrack.log"
+    fi
+fi
+
 crashes=0
 if [[ -n "$status" && "$status" -ne 0 ]]; then
     if grep -q '^quit$' "$actions_log"; then
@@ -298,11 +443,27 @@ if ((reports > 0)); then
 fi
 
 echo "=== soak: results"
-echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $clicks clicks)" \
-    "in $duration s, rng $rng"
+if [[ -n "$cycles" ]]; then
+    run="$cycles rounds of the fixed cycle in $duration s, $build build"
+else
+    run="$duration s, RNG $rng, $build build"
+fi
+echo "actions: $((picks + drags + clicks)) ($picks menu picks, $drags drags, $clicks clicks): $run"
 echo "repaint checks: $repaints of $repaint_checks passed"
-echo "memory (RSS, MiB, at start and at each check): ${memory_curve[*]}"
+echo "memory (RSS, MiB, at start and at each check or round): ${memory_curve[*]}"
+echo "anonymous memory (RssAnon, MiB, the same moments): ${anon_curve[*]}"
 echo "crashes: $crashes; sanitizer reports: $reports; exit status after Quit: ${status:-none}"
+[[ -z "$heap_summary" ]] || echo "$heap_summary (see $out/heaptrack.txt)"
+curve=$(printf '%s, ' "${memory_curve[@]}")
+echo
+echo "| When, machine | Run | Actions | Memory (RSS, MiB, at start and at each check or round) | Result |"
+echo "|---|---|---|---|---|"
+echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
+    "$run${heaptrack:+, heaptrack} |" \
+    "$((picks + drags + clicks)): $picks menu picks, $drags drags, $clicks clicks |" \
+    "${curve%, } |" \
+    "$repaints of $repaint_checks repaint checks, $crashes crashes, $reports sanitizer reports," \
+    "exit status ${status:-none} |"
 echo "log: $actions_log, $out/stdout.txt, $out/stderr.txt"
 if ((${#failures[@]} > 0)); then
     echo "=== soak FAILED: ${#failures[@]} problem(s)" >&2

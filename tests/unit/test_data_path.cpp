@@ -14,6 +14,10 @@
 #include <fstream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +57,11 @@ protected:
         if (entry == Entry::File)
             std::ofstream(path) << "BM";
         if (entry == Entry::Pipe) {
+#ifdef _WIN32
+            FAIL() << "no named pipes in a Windows folder";
+#else
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+#endif
         }
     }
 
@@ -75,10 +83,12 @@ TEST_F(DataPathTest, WorkingFolderFirstThenInstalledFolderElseTheNameAsGiven)
         {"only installed", Entry::None, Entry::File, true, true},
         {"a folder of that name in the working folder is passed over", Entry::Folder, Entry::File, true,
          true},
+#ifndef _WIN32
         // Opening a named pipe for reading waits for a writer: the lookup must not open it.
         {"a named pipe of that name in the working folder is passed over", Entry::Pipe, Entry::File, true,
          true},
         {"a named pipe installed, nothing in the working folder", Entry::None, Entry::Pipe, true, false},
+#endif
         {"in neither", Entry::None, Entry::None, true, false},
         {"a folder installed, nothing in the working folder", Entry::None, Entry::Folder, true, false},
         {"installed folder unknown", Entry::None, Entry::File, false, false},
@@ -107,7 +117,11 @@ TEST_F(DataPathTest, ReadsTheWorkingCopyElseTheInstalledOneAndSaysSo)
             return;
         fs::create_directories(file.parent_path());
         if (copy == Copy::Pipe) {
+#ifdef _WIN32
+            FAIL() << "no named pipes in a Windows folder";
+#else
             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+#endif
             return;
         }
         if (copy == Copy::Empty) {
@@ -135,6 +149,7 @@ TEST_F(DataPathTest, ReadsTheWorkingCopyElseTheInstalledOneAndSaysSo)
     const Case cases[] = {
         {"the working copy wins", Copy::Red, Copy::Blue, 1, Copy::Red, ""},
         {"only installed: read quietly", Copy::None, Copy::Blue, 1, Copy::Blue, ""},
+#ifndef _WIN32
         {"a named pipe in the working folder", Copy::Pipe, Copy::Blue, 1, Copy::Blue,
          std::string(" can't open file: ") + kName + "\nkorvath: " + kName + ": a named pipe, not an image file\n" +
              usingInstalled},
@@ -142,8 +157,9 @@ TEST_F(DataPathTest, ReadsTheWorkingCopyElseTheInstalledOneAndSaysSo)
          std::string("not a 24 bit/pixelimage!\nkorvath: ") + kName + ": the file is empty\n" + usingInstalled},
         {"a named pipe and nothing installed", Copy::Pipe, Copy::None, 0, Copy::None,
          std::string(" can't open file: ") + kName + "\nkorvath: " + kName + ": a named pipe, not an image file\n"},
-        {"in neither", Copy::None, Copy::None, 0, Copy::None, missing},
         {"an unreadable installed copy is never opened", Copy::None, Copy::Pipe, 0, Copy::None, missing},
+#endif
+        {"in neither", Copy::None, Copy::None, 0, Copy::None, missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,10 +183,37 @@ TEST_F(DataPathTest, ReadsTheWorkingCopyElseTheInstalledOneAndSaysSo)
     }
 }
 
+#ifdef _WIN32
+// A user's folder may hold a letter beyond ASCII (C:\Users\Zoë); the program's narrow file
+// names are in the ANSI code page, which spells that letter.
+TEST_F(DataPathTest, InstalledFolderWithALetterBeyondAscii)
+{
+    const fs::path folder = root_ / L"Zo\u00eb";
+    make(folder / kName, Entry::File);
+    const std::wstring wide = folder.wstring();
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                         static_cast<int>(wide.size()), nullptr, 0, nullptr, &lossy);
+    ASSERT_GT(size, 0);
+    ASSERT_FALSE(lossy) << "the ANSI code page cannot spell the folder's name";
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        narrow.data(), size, nullptr, nullptr);
+    EXPECT_EQ(findDataFile(kName, narrow), narrow + "\\" + kName);
+}
+
+// The zip keeps the images in texture\ beside korvath.exe.
+TEST(DataPath, InstalledFolderIsTheExecutablesFolder)
+{
+    const fs::path exe = fs::canonical(_wpgmptr);
+    EXPECT_EQ(installedDataDir(), exe.parent_path().string());
+}
+#else
 TEST(DataPath, InstalledFolderIsShareKorvathBesideTheExecutablesFolder)
 {
     const fs::path exe = fs::canonical("/proc/self/exe");
     EXPECT_EQ(installedDataDir(), (exe.parent_path().parent_path() / "share" / "korvath").string());
 }
+#endif
 
 }  // namespace

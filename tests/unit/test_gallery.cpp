@@ -364,6 +364,91 @@ TEST(GalleryHtmlTest, PutsOwnAndOpenGlCullingSideBySideWithTheirDifference)
         }
 }
 
+// ---- The tour ----------------------------------------------------------------
+
+// The images docs/tour.md embeds, each with the step whose section embeds it.
+std::map<std::string, int> imagesOfTheTour()
+{
+    std::ifstream in(std::string(KORVATH_SOURCE_DIR) + "/docs/tour.md");
+    EXPECT_TRUE(in.good()) << "docs/tour.md cannot be read";
+    std::map<std::string, int> images;
+    const std::string anchor = "<a id=\"step-";
+    const std::string embed = "](../tests/golden/";
+    int step = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(anchor, 0) == 0)
+            step = std::atoi(line.c_str() + anchor.size());
+        for (size_t at = line.find(embed); at != std::string::npos; at = line.find(embed, at + 1)) {
+            const size_t start = at + embed.size();
+            images[line.substr(start, line.find(')', start) - start)] = step;
+        }
+    }
+    return images;
+}
+
+// The index page links an image to the tour's step that shows it; the tour and the gallery's
+// table of steps must agree both ways, or a link lands on the wrong step or on none.
+TEST(GalleryTourTest, TheTourAndTheIndexAgreeOnTheStepOfEveryImage)
+{
+    const std::map<std::string, int> tour = imagesOfTheTour();
+    ASSERT_FALSE(tour.empty());
+    std::set<std::string> files;
+    for (const GalleryState& s : galleryStates()) {
+        SCOPED_TRACE(s.file);
+        files.insert(s.file);
+        const auto shown = tour.find(s.file);
+        EXPECT_EQ(galleryTourStep(s.file), shown == tour.end() ? 0 : shown->second);
+    }
+    for (const auto& [file, step] : tour) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(files.count(file), 1u) << "the tour shows an image the gallery does not write";
+        EXPECT_GT(step, 0) << "embedded before the first step";
+    }
+}
+
+TEST(GalleryTourTest, CaptionsLinkToTheirStepOnlyWithATour)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    const std::string url = "file:///opt/a%20b/share/doc/korvath/tour.md";
+    const std::string linked = galleryIndexHtml(states, {}, url);
+    int shown = 0;
+    for (const GalleryState& s : states) {
+        const int step = galleryTourStep(s.file);
+        if (step == 0)
+            continue;
+        SCOPED_TRACE(s.file);
+        ++shown;
+        const size_t img = linked.find("<img src=\"" + s.file + "\"");
+        ASSERT_NE(img, std::string::npos);
+        const size_t end = linked.find("</figure>", img);
+        const std::string link = "<a href=\"" + url + "#step-" + std::to_string(step) + "\">";
+        EXPECT_NE(linked.substr(img, end - img).find(link), std::string::npos);
+    }
+    EXPECT_GE(shown, 10);
+    EXPECT_EQ(galleryIndexHtml(states, {}).find("#step-"), std::string::npos);
+}
+
+// The tour is found below the working folder, as when the viewer runs from its source tree,
+// and its path becomes a file:// URL that survives spaces and '#' in folder names.
+TEST(GalleryTourTest, FindsTheTourBelowTheWorkingFolder)
+{
+    char pattern[] = "/tmp/korvath-tour-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = fs::path(pattern) / "my #1 tree";
+    fs::create_directories(root / "docs");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const std::string without = galleryTourUrl();
+    std::ofstream(root / "docs" / "tour.md") << "# Tour\n";
+    const std::string with = galleryTourUrl();
+    fs::current_path(before);
+    fs::remove_all(pattern);
+
+    // The test binary has no installed tour beside it.
+    EXPECT_EQ(without, "");
+    EXPECT_EQ(with, "file://" + std::string(pattern) + "/my%20%231%20tree/docs/tour.md");
+}
+
 // ---- Files -------------------------------------------------------------------
 
 class GalleryFileTest : public ::testing::Test {
@@ -404,7 +489,7 @@ TEST_F(GalleryFileTest, PngReadsBackAsWritten)
 
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&read, (dir / "a.png").c_str())) << read.message;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, (dir / "a.png").string().c_str())) << read.message;
     read.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
     ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr)) << read.message;
@@ -412,6 +497,19 @@ TEST_F(GalleryFileTest, PngReadsBackAsWritten)
     EXPECT_EQ(read.height, 3u);
     EXPECT_EQ(pixels, img.pixels);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"a.png"}) << "a temporary file is left";
+}
+
+// A second gallery run into the same folder replaces every file, and leaves no temporary one.
+TEST_F(GalleryFileTest, WritingAgainReplacesTheFile)
+{
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((dir / "index.html").string(), "first", &error)) << error;
+    ASSERT_TRUE(writeFileAtomically((dir / "index.html").string(), "second", &error)) << error;
+    std::ifstream in(dir / "index.html");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "second");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"index.html"}) << "a temporary file is left";
 }
 
 TEST_F(GalleryFileTest, FailedWritesReportAndLeaveNothingBehind)
