@@ -507,8 +507,6 @@ TEST_F(BmpTest, DataOffsetAtTheEndIsAShortFile)
 // would wait for a writer, or never end.
 TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
 {
-    const std::string fifo = path("pipe.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string empty = writeFixture("empty.bmp", {});
     const std::string oneByte = writeFixture("one.bmp", {'B'});
     const std::string headerCut = writeFixture("cut.bmp", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0});
@@ -517,8 +515,6 @@ TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
     huge.height = 100000;
     huge.sizesFromDimensions = false;
     const std::string hugeFile = writeFixture("huge.bmp", concat(headerBytes(huge), pixelRows(2, 2)));
-    const std::string locked = writeFixture("locked.bmp", concat(headerBytes(Header{}), pixelRows(1, 1)));
-    fs::permissions(locked, fs::perms::none);
 
     struct Case {
         std::string name;
@@ -527,9 +523,6 @@ TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
         std::string reason;
     };
     std::vector<Case> cases = {
-        {"a named pipe", fifo, " can't open file: " + fifo, "a named pipe, not an image file"},
-        {"a device", "/dev/zero", " can't open file: /dev/zero", "a device, not an image file"},
-        {"under a regular file", empty + "/x.bmp", " can't open file: " + empty + "/x.bmp", "Not a directory"},
         {"an empty file", empty, "not a 24 bit/pixelimage!", "the file is empty"},
         {"a 1-byte file", oneByte, "not a 24 bit/pixelimage!",
          "only 1 byte, too short for the 54-byte header of a BMP image"},
@@ -538,9 +531,21 @@ TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
         {"a huge header", hugeFile, "unsupported image size: 100000 x 100000",
          "images of up to 16384 pixels a side and 16777216 pixels in all are read"},
     };
+#ifndef _WIN32
+    // Named pipes, devices, folders and permissions as POSIX systems have them.
+    const std::string fifo = path("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"a named pipe", fifo, " can't open file: " + fifo, "a named pipe, not an image file"});
+    cases.push_back({"a device", "/dev/zero", " can't open file: /dev/zero", "a device, not an image file"});
+    cases.push_back(
+        {"under a regular file", empty + "/x.bmp", " can't open file: " + empty + "/x.bmp", "Not a directory"});
     // Root reads any file, whatever its permissions.
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
+        const std::string locked = writeFixture("locked.bmp", concat(headerBytes(Header{}), pixelRows(1, 1)));
+        fs::permissions(locked, fs::perms::none);
         cases.push_back({"no permission to read", locked, " can't open file: " + locked, "Permission denied"});
+    }
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RGBpixmap pm;
