@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -577,8 +579,10 @@ TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
     EXPECT_EQ(left, (std::vector<std::string>{"a", "plain"}));
 }
 
+#ifndef _WIN32
 // libpng's own "Write Error" must not precede the program's message: a file that may not grow
-// (RLIMIT_FSIZE, as a full disk would refuse it) fails with the system's reason alone.
+// (RLIMIT_FSIZE, as a full disk would refuse it) fails with the system's reason alone. Windows
+// has no per-process file size limit to make such a write fail.
 TEST_F(GalleryFileTest, AFailedPngWriteIsReportedOnceWithItsReason)
 {
     // Noise from a fixed seed, which no compression shrinks below the limit.
@@ -608,6 +612,7 @@ TEST_F(GalleryFileTest, AFailedPngWriteIsReportedOnceWithItsReason)
     EXPECT_EQ(error, "cannot write " + (dir / "big.png").string() + ": File too large");
     EXPECT_TRUE(entries(dir).empty()) << "a temporary file is left";
 }
+#endif
 
 TEST(GalleryTemporaryTest, RecognisesOnlyItsOwnTemporaryFiles)
 {
