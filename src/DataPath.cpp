@@ -97,21 +97,29 @@ std::string installedDataDir()
 }
 #endif
 
+namespace {
+// The installed copy's name, or empty when the installed folder is unknown.
+std::string installedCopy(const std::string& relativeName, const std::string& installedDir)
+{
+    if (installedDir.empty())
+        return {};
+#ifdef _WIN32
+    // Joined as text: std::filesystem would read these names as UTF-8, while they are
+    // in the ANSI code page, like every narrow file name on Windows.
+    return installedDir + '\\' + relativeName;
+#else
+    return (std::filesystem::path(installedDir) / relativeName).string();
+#endif
+}
+}  // namespace
+
 std::string findDataFile(const std::string& relativeName, const std::string& installedDir)
 {
     if (readableRegularFile(relativeName))
         return relativeName;
-    if (!installedDir.empty()) {
-#ifdef _WIN32
-        // Joined as text: std::filesystem would read these names as UTF-8, while they are
-        // in the ANSI code page, like every narrow file name on Windows.
-        std::string installed = installedDir + '\\' + relativeName;
-#else
-        std::string installed = (std::filesystem::path(installedDir) / relativeName).string();
-#endif
-        if (readableRegularFile(installed))
-            return installed;
-    }
+    std::string installed = installedCopy(relativeName, installedDir);
+    if (!installed.empty() && readableRegularFile(installed))
+        return installed;
     return relativeName;
 }
 
@@ -122,8 +130,7 @@ std::string findDataFile(const std::string& relativeName)
 
 int readDataImage(RGBpixmap& image, const std::string& relativeName, const std::string& installedDir)
 {
-    const std::string installed =
-        installedDir.empty() ? std::string() : (std::filesystem::path(installedDir) / relativeName).string();
+    const std::string installed = installedCopy(relativeName, installedDir);
     // The working folder's copy, when there is one, is read first and reports
     // its own faults; the installed copy stands in only when it is readable.
     if (present(relativeName) || installed.empty() || !readableRegularFile(installed)) {

@@ -167,10 +167,19 @@ constexpr TourImage kTourImages[] = {
 std::string fileUrl(const std::string& absolutePath)
 {
     static const char kHex[] = "0123456789ABCDEF";
+    std::string path = absolutePath;
+    const char* kept = "/-._~";
+#ifdef _WIN32
+    // A Windows path C:\a\b takes the URL form /C:/a/b, its drive's colon kept.
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':')
+        path = "/" + path;
+    kept = "/-._~:";
+#endif
     std::string url = "file://";
-    for (const char c : absolutePath) {
+    for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 || std::strchr("/-._~", c) != nullptr) {
+        if (std::isalnum(byte) != 0 || std::strchr(kept, c) != nullptr) {
             url += c;
         } else {
             url += '%';

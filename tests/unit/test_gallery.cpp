@@ -444,11 +444,17 @@ TEST(GalleryTourTest, FindsTheTourBelowTheWorkingFolder)
     std::ofstream(root / "docs" / "tour.md") << "# Tour\n";
     const std::string with = galleryTourUrl();
     fs::current_path(before);
+#ifdef _WIN32
+    // C:\tmp\... takes the URL form /C:/tmp/...
+    const std::string base = "/" + fs::absolute(pattern).generic_string();
+#else
+    const std::string base = pattern;
+#endif
     fs::remove_all(pattern);
 
     // The test binary has no installed tour beside it.
     EXPECT_EQ(without, "");
-    EXPECT_EQ(with, "file://" + std::string(pattern) + "/my%20%231%20tree/docs/tour.md");
+    EXPECT_EQ(with, "file://" + base + "/my%20%231%20tree/docs/tour.md");
 }
 
 // ---- Files -------------------------------------------------------------------
