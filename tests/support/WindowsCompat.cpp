@@ -14,8 +14,8 @@ extern "C" char* mkdtemp(char* templ)
         return nullptr;
     }
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::mt19937 rng(seed());
+    std::random_device entropy;
+    std::mt19937 rng(entropy());
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (size_t i = length - 6; i < length; ++i)

@@ -591,7 +591,7 @@ TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
 // has no per-process file size limit to make such a write fail.
 TEST_F(GalleryFileTest, AFailedPngWriteIsReportedOnceWithItsReason)
 {
-    // Noise from a fixed seed, which no compression shrinks below the limit.
+    // Repeatable noise, which no compression shrinks below the limit.
     RgbImage img = filled(64, 64, 0, 0, 0);
     std::mt19937 noise(1);
     for (std::uint8_t& byte : img.pixels)
