@@ -213,16 +213,23 @@ void onInterrupt(int signalNumber)
 }
 
 #ifndef _WIN32
+// The two signals that interrupt a gallery run.
+sigset_t interruptionSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
 // Holds SIGINT and SIGTERM back from the calling thread while it lives, so that the
 // handler sees a temporary file either recorded or not yet made, never half-way.
 class HeldInterruptions {
 public:
     HeldInterruptions()
     {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGTERM);
+        const sigset_t set = interruptionSignals();
         pthread_sigmask(SIG_BLOCK, &set, &previous_);
     }
     ~HeldInterruptions() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -257,15 +264,10 @@ void catchInterruptions(const std::string& dir)
 #ifndef _WIN32
     struct sigaction action {};
     action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    action.sa_mask = interruptionSignals();
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    const sigset_t set = interruptionSignals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 #else
     std::signal(SIGINT, onInterrupt);
@@ -787,10 +789,7 @@ bool isGalleryTemporary(const std::string& name, const std::vector<GalleryState>
 void holdGalleryInterruptions()
 {
 #ifndef _WIN32
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    const sigset_t set = interruptionSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 #endif
 }
