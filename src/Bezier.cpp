@@ -1,10 +1,9 @@
 #include "Bezier.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "Korvath.h"
+#include "FrameInputs.h"
+#include "Renderer.h"
 
 namespace {
 // One Bernstein weight: coefficient * (1 - u)^(n - k) * u^k, the powers and
@@ -99,34 +98,30 @@ void Bezier::computeBezPtsTan(int n, Point* pts, Vector* tans) const
     }
 }
 
-void Bezier::drawCPts() const
-{
-    glPointSize(3.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    glBegin(GL_POINTS);
-    for (int i = 0; i < nCtrlPts; ++i)
-        glVertex2f(ctrlPts[i].x, ctrlPts[i].y);
-    glEnd();
-}
+void Bezier::drawCPts() const { renderer().dots(ctrlPts, nCtrlPts); }
 
-void Bezier::setWindowView() const
+void Bezier::setWindowView(const FrameInputs& in) const
 {
     // The halves are truncated in int before they become the view's bounds.
-    const int halfW = winWidth / 2;
-    const int halfH = winHeight / 2;
+    const int halfW = in.winWidth / 2;
+    const int halfH = in.winHeight / 2;
     set2DView(static_cast<float>(-halfW), static_cast<float>(halfW), static_cast<float>(-halfH),
               static_cast<float>(halfH));
 }
 
-void Bezier::displayCPts() const
+void Bezier::displayCPts() const { displayCPts(currentFrameInputs()); }
+
+void Bezier::displayCPts(const FrameInputs& in) const
 {
-    setWindowView();
+    setWindowView(in);
     drawCPts();
 }
 
-void Bezier::display() const
+void Bezier::display() const { display(currentFrameInputs()); }
+
+void Bezier::display(const FrameInputs& in) const
 {
-    setWindowView();
+    setWindowView(in);
     drawCPts();
     drawCurve();
 }

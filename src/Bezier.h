@@ -5,6 +5,8 @@
 
 #include "Curve.h"
 
+struct FrameInputs;
+
 class Bezier : public Curve {
 public:
     static constexpr int kMaxCtrlPts = 10;
@@ -30,9 +32,12 @@ public:
     void computeBezPtsTan(int n, Point* pts, Vector* tans) const;
 
     void drawCPts() const;
+    // The 2-D view for the window, then the control points (and the curve).
     void displayCPts() const;
+    void displayCPts(const FrameInputs& in) const;
     void display() const;
+    void display(const FrameInputs& in) const;
 
 private:
-    void setWindowView() const;
+    void setWindowView(const FrameInputs& in) const;
 };

@@ -1,10 +1,9 @@
 #include "Camera.h"
 
-#include <GL/glu.h>
-
 #include <cmath>
 
 #include "Matrix.h"
+#include "Renderer.h"
 
 Camera::Camera() { reset(); }
 
@@ -65,15 +64,7 @@ void Camera::translate(float dx, float dy, float dz)
     setViewNorm();
 }
 
-void Camera::setProjectionMatrix() const
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(viewAngle, aspect, nearDist, farDist);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, ref.x, ref.y, ref.z, viewup.x, viewup.y, viewup.z);
-}
+void Camera::setProjectionMatrix() const { renderer().loadCamera(*this); }
 
 void Camera::getEyePoint(float* out) const
 {

@@ -25,7 +25,8 @@ public:
     // z axis: the first of rx, ry, rz that is exactly 1 chooses it.
     void rotate(float rx, float ry, float rz, float angle);
     void translate(float dx, float dy, float dz);
-    // Loads the projection, then leaves model-view current holding the view.
+    // Loads the projection, then leaves model-view current holding the view
+    // (through the renderer).
     void setProjectionMatrix() const;
     void getEyePoint(float* out) const;
 };

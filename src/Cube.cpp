@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Camera.h"
-#include "Korvath.h"
-#include "Light.h"
+#include "FrameInputs.h"
 
 namespace {
 // clang-format off
@@ -54,16 +52,12 @@ Cube::Cube()
 
 Cube::~Cube() = default;
 
-float Cube::getVertexShade(int k, const Light& light) const
-{
-    return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
-}
+void Cube::draw() { draw(currentFrameInputs()); }
 
-void Cube::draw()
+void Cube::draw(const FrameInputs& in)
 {
-    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
     // In texture mode the cube switches texturing on for all its faces.
-    drawFaces(6, modes, Texturing::WholeModel);
+    drawFaces(6, in, Texturing::WholeModel);
 }
 
 Polyhedron::FaceData Cube::faceData(int i) const

@@ -1,11 +1,10 @@
 #pragma once
 // The cube of the main scene: edge 2, centred on its model origin, held as
-// explicit tables and drawn face by face under the global shading and
+// explicit tables and drawn face by face under the frame's shading and
 // hidden-surface modes. Faces are listed counter-clockwise seen from outside.
 
 #include "Polyhedron.h"
 
-class Light;
 
 class Cube : public Polyhedron {
 public:
@@ -21,9 +20,7 @@ public:
     Cube();
     ~Cube() override;
     void draw() override;
-
-    // The own constant shading's factor for corner k: 1 while the light is off.
-    float getVertexShade(int k, const Light& light) const;
+    void draw(const FrameInputs& in) override;
 
 protected:
     FaceData faceData(int i) const override;

@@ -1,20 +1,56 @@
 #pragma once
-// Pieces of OpenGL state that several drawing routines set the same way.
+// The OpenGL state that drawings and menu commands switch, in one place. Each
+// kind of drawing asks here for its state from the frame's inputs before it
+// draws and gives it back afterwards; nothing is assumed from earlier frames.
+//
+//   models     culling on under OpenGL culling; depth test when depth-tested;
+//              GL_NORMALIZE; lines in wire-frame, else filled; GL lighting with
+//              light 0 and the faces' own materials when GL lighting is active;
+//              texturing for a whole model in texture mode. Afterwards depth
+//              test, lighting, light 0 and GL_NORMALIZE are off and polygons
+//              filled; culling and texturing stay as set for the next model.
+//   surface    depth test when depth-tested; lit with a cyan material when GL
+//              lighting is active, by the fixed set-up (colour material) in
+//              "GLSL Phong shading"; back faces as lines. Afterwards the same
+//              switches as after a model, and the polygon mode as found.
+//   spheres    no lighting; depth test when filled or depth-tested. Every
+//              enable switch is put back as found.
+//   axes and   no lighting, no texturing (the marker only while the light is
+//   marker     on); depth test when depth-tested. The frame ends with the depth
+//              test off (endFrame).
+//   2-D views  no lighting, texturing or depth test.
+//
+// The menu commands switch exactly their own enable state here: Reset, a
+// culling entry and a shading entry.
 
-// Whether a 3-D frame's solids are drawn with the depth test: under OpenGL
-// culling with the depth buffer, and in texture mode, where every model hides
-// its own back faces whatever the culling. The axes and the light marker then
-// take part in it too, so that nearer things hide farther ones.
-bool depthTested(int renderMode, int cullMode);
+struct FrameInputs;
+class Light;
 
-// The axes, the light marker and the 2-D views show their own colours: no
-// lighting and no texture, whatever a shading command switched on for the
-// shapes. The depth test is left as the caller set it.
-void usePlainColors();
+void beginModelState(const FrameInputs& in, bool wholeModelTextured);
+void endModelState();
 
-// Switches the depth test on or off.
-void setDepthTest(bool on);
+void beginSurfaceState(const FrameInputs& in);
+void endSurfaceState();
 
-// A lit material of one colour on both sides: ambient 0.2 x rgb, diffuse rgb,
-// no specular, and the given shininess.
-void setMaterialFromColor(const float* rgb, float shininess);
+void beginSphereState(const FrameInputs& in);
+void endSphereState();
+
+// The axes show their own colours, under the solids' depth rule.
+void beginPlainState(const FrameInputs& in);
+// The marker drawn last takes the solids' depth rule; while the light is on, the
+// marker itself draws without lighting or texture.
+void beginMarkerState(const FrameInputs& in);
+// The depth test off, as every frame ends.
+void endFrame();
+
+// The 2-D views: the dots and the curve show their own colours, and a later one
+// is drawn over an earlier one where they meet, whatever the 3-D modes left on.
+void begin2DViewState();
+
+// Reset: culling and the depth test off.
+void resetEnableState();
+// A culling entry: OpenGL back-face culling with the depth test on, or both off.
+void cullingEnableState(int cullMode);
+// A shading entry that chose renderMode; "GLSL Phong shading" sets up its fixed
+// lighting from the light's place.
+void shadingEnableState(int renderMode, const Light& light);

@@ -1,10 +1,10 @@
 #include "House.h"
 
-#include <GL/gl.h>
-
+#include "Camera.h"
 #include "Cube.h"
-#include "Korvath.h"
+#include "FrameInputs.h"
 #include "Pyramid.h"
+#include "Renderer.h"
 
 House::House() : cube(nullptr), pyramid(nullptr)
 {
@@ -37,25 +37,26 @@ bool House::bodyIsFarther(const float* eye) const
     return dc > dp;
 }
 
-void House::drawPart(Shape* part) const
+void House::drawPart(Shape* part, const FrameInputs& in) const
 {
-    glPushMatrix();
-    ctmMultiply();
-    glScalef(s, s, s);
-    part->draw();
-    glPopMatrix();
+    Renderer& r = renderer();
+    r.beginPart(*this);
+    part->draw(in);
+    r.endPart();
 }
 
-void House::draw()
+void House::draw() { draw(currentFrameInputs()); }
+
+void House::draw(const FrameInputs& in)
 {
     float eye[3];
-    myCamera.getEyePoint(eye);
+    in.camera->getEyePoint(eye);
     // On a tie the roof goes first.
     if (bodyIsFarther(eye)) {
-        drawPart(cube);
-        drawPart(pyramid);
+        drawPart(cube, in);
+        drawPart(pyramid, in);
     } else {
-        drawPart(pyramid);
-        drawPart(cube);
+        drawPart(pyramid, in);
+        drawPart(cube, in);
     }
 }

@@ -19,9 +19,11 @@ public:
     House(const House&) = delete;
     House& operator=(const House&) = delete;
     void draw() override;
+    void draw(const FrameInputs& in) override;
     // True when the body is the farther part from the eye (drawn first).
     bool bodyIsFarther(const float* eye) const;
 
 private:
-    void drawPart(Shape* part) const;
+    // A part in the house's frame and scale.
+    void drawPart(Shape* part, const FrameInputs& in) const;
 };

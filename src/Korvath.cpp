@@ -1,67 +1,22 @@
 #include "Korvath.h"
 
-#include "DataPath.h"
-#include "GLState.h"
-#include "InitShader.h"
-#include "Menu.h"
-#include "Sphere.h"
-
 #include <GL/freeglut.h>
 
-#include <cstdio>
 #include <string>
 
-int winWidth = 800;
-int winHeight = 800;
-int csType = DragFamily::kMCS;
-int transType = DragStep::kScale;
-int cullMode = CullMode::kNone;
-int renderMode = RenderMode::kWire;
-int isInMove = 0;
-int xbegin = 0;
-Shape* selectObj = nullptr;
-int displayOption = DisplayOption::kWorld;
+#include "DataPath.h"
+#include "FrameInputs.h"
+#include "GLRenderer.h"
+#include "GLState.h"
+#include "Sphere.h"
 
-// Constructed in this order before main runs; no constructor touches OpenGL.
-World myWorld;
-Camera myCamera;
-Light myLight;
-RGBpixmap pix[kTextureCount];
-Solar mySolar;
-Bezier myBezier;
-RBM myRBM;
-
-const char* const kTexturePaths[kTextureCount] = {
-    nullptr,
-    "texture/mandrill.bmp",
-    "texture/sun.bmp",
-    "texture/earth.bmp",
-    "texture/moon.bmp",
-    "texture/draw.bmp",
-    "texture/icecream.bmp",
-};
-
-void (*currentIdleCallback)() = nullptr;
-
-namespace {
-bool haveWindow() { return glutGet(GLUT_INIT_STATE) != 0 && glutGetWindow() != 0; }
-}  // namespace
-
-void postRedisplay()
-{
-    if (haveWindow())
-        glutPostRedisplay();
-}
-
-void setIdleCallback(void (*callback)())
-{
-    currentIdleCallback = callback;
-    if (glutGet(GLUT_INIT_STATE) != 0)
-        glutIdleFunc(callback);
-}
+// The mouse callbacks compare with freeglut's values under names of their own.
+static_assert(kLeftButton == GLUT_LEFT_BUTTON && kButtonDown == GLUT_DOWN && kButtonUp == GLUT_UP,
+              "the mouse callbacks' button values are freeglut's");
 
 void init()
 {
+    installGLRenderer();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     selectObj = myWorld.searchById(ObjectEntry::kCube);
@@ -86,10 +41,11 @@ void init()
     myRBM.setRotationCurve(&myBezier);
 }
 
-void drawWCSAxes()
+void drawWCSAxes() { drawWCSAxes(currentFrameInputs()); }
+
+void drawWCSAxes(const FrameInputs& in)
 {
-    usePlainColors();
-    setDepthTest(depthTested(renderMode, cullMode));
+    beginPlainState(in);
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
     glVertex3f(-2.0f, 0.0f, 0.0f);
@@ -107,11 +63,11 @@ namespace {
 // The marker drawn last over the scene's solids, with the depth test when they
 // had it, so that a solid in front of the light hides it. The frame ends with
 // the depth test off, as the models leave it.
-void drawLightMarker()
+void drawLightMarker(const FrameInputs& in)
 {
-    setDepthTest(depthTested(renderMode, cullMode));
-    myLight.draw();
-    setDepthTest(false);
+    beginMarkerState(in);
+    myLight.draw(in);
+    endFrame();
 }
 }  // namespace
 
@@ -123,34 +79,36 @@ void display()
 
 void drawFrame()
 {
+    // What the drawings read is taken from the program's state once, here.
+    const FrameInputs in = currentFrameInputs();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (displayOption) {
     case DisplayOption::kWorld:
         myCamera.setProjectionMatrix();
-        drawWCSAxes();
-        myWorld.draw();
-        drawLightMarker();
+        drawWCSAxes(in);
+        myWorld.draw(in);
+        drawLightMarker(in);
         break;
     case DisplayOption::kSolar:
         myCamera.setProjectionMatrix();
-        mySolar.draw();
+        mySolar.draw(in);
         break;
     case DisplayOption::kControlPoints:
-        myBezier.displayCPts();
+        myBezier.displayCPts(in);
         break;
     case DisplayOption::kCurve:
-        myBezier.display();
+        myBezier.display(in);
         break;
     case DisplayOption::kSurface:
         myCamera.setProjectionMatrix();
-        drawWCSAxes();
+        drawWCSAxes(in);
         // Light 0 follows the scene's light here as in the world's scene.
-        if (myLight.on && (renderMode == RenderMode::kGLFlat || renderMode == RenderMode::kGLSmooth))
+        if (in.glLighting())
             myLight.feedLight0();
         // The surface's wire-frame and texture modes draw in this colour.
         glColor3f(0.0f, 1.0f, 1.0f);
-        myRBM.draw();
-        drawLightMarker();
+        myRBM.draw(in);
+        drawLightMarker(in);
         break;
     default:
         break;
@@ -172,50 +130,3 @@ void reshape(int w, int h)
     postRedisplay();
 }
 
-void mouseActionFcn(int button, int state, int x, int y)
-{
-    if (button != GLUT_LEFT_BUTTON)
-        return;
-    if (state == GLUT_DOWN) {
-        isInMove = 1;
-        xbegin = x;
-    } else if (state == GLUT_UP) {
-        isInMove = 0;
-    }
-
-    if (state == GLUT_DOWN && displayOption == DisplayOption::kControlPoints) {
-        // Pixels from the window centre, y up, as the 2-D view shows them; the centre is
-        // taken in whole pixels, as the 2-D view takes its halves.
-        const int centreX = winWidth / 2;
-        const int centreY = winHeight / 2;
-        const Point p(static_cast<float>(x - centreX), static_cast<float>(centreY - y), 0.0f);
-        // The new dot shows at once; otherwise the click looks lost until some later redraw.
-        if (myBezier.addCtrlPt(p))
-            postRedisplay();
-        else
-            std::printf("Reach to the max control points \n");
-    }
-}
-
-void mouseMotionFcn(int x, int /*y*/)
-{
-    if (isInMove == 0)
-        return;
-    switch (csType) {
-    case DragFamily::kMCS:
-        MCSTransform(x);
-        break;
-    case DragFamily::kWCS:
-        WCSTransform(x);
-        break;
-    case DragFamily::kVCS:
-        VCSTransform(x);
-        break;
-    case DragFamily::kLight:
-        lightTransform(x);
-        break;
-    default:
-        break;
-    }
-    postRedisplay();
-}

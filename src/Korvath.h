@@ -2,7 +2,9 @@
 // The program's spine: the global scene state that commands, drags,
 // animations and drawing share, the one-time set-up, the display callback
 // and the mouse callbacks. Everything runs on the one program thread inside
-// window-system callbacks, so the globals need no locking.
+// window-system callbacks, so the globals need no locking. The state and the
+// mouse callbacks (KorvathState.cpp) call no OpenGL; the set-up and the
+// display (Korvath.cpp) do.
 
 #include "Bezier.h"
 #include "Camera.h"
@@ -14,6 +16,7 @@
 #include "World.h"
 
 class Shape;
+struct FrameInputs;
 
 // Window size in pixels; also the extent of the 2-D curve view.
 extern int winWidth;
@@ -51,12 +54,18 @@ void display();
 // that it can be read back.
 void drawFrame();
 void drawWCSAxes();
+void drawWCSAxes(const FrameInputs& in);
 void reshape(int w, int h);
+
+// The mouse callbacks take freeglut's values of the left button and its states.
+constexpr int kLeftButton = 0;
+constexpr int kButtonDown = 0;
+constexpr int kButtonUp = 1;
 void mouseActionFcn(int button, int state, int x, int y);
 void mouseMotionFcn(int x, int y);
 
-// Window-system requests that are safe to make before a window exists (the
-// scene logic is also driven without one, e.g. by the unit tests).
+// Window-system requests, through the renderer; safe to make before a window
+// exists (the scene logic is also driven without one, e.g. by the unit tests).
 void postRedisplay();
 void setIdleCallback(void (*callback)());
 // The idle callback installed now, or null.

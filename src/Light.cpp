@@ -1,8 +1,7 @@
 #include "Light.h"
 
-#include <GL/freeglut.h>
-
-#include "GLState.h"
+#include "FrameInputs.h"
+#include "Renderer.h"
 
 Light::Light() : intensity(1.0f), reflectance(0.5f), on(false), size(0.2f)
 {
@@ -37,31 +36,13 @@ void Light::Increment(float d)
         intensity = 2.0f;
 }
 
-void Light::feedLight0() const
-{
-    const GLfloat position[4] = {mc.mat[3], mc.mat[7], mc.mat[11], 1.0f};
-    const float i = intensity;
-    const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const GLfloat diffuse[4] = {i, i, i, 1.0f};
-    const GLfloat specular[4] = {i, i, i, 1.0f};
-    const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-}
+void Light::feedLight0() const { renderer().feedLight0(*this); }
 
-void Light::draw()
+void Light::draw() { draw(currentFrameInputs()); }
+
+void Light::draw(const FrameInputs& /*in*/)
 {
     if (!on)
         return;
-    // A plain grey ball in every mode, filled on both sides.
-    usePlainColors();
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPushMatrix();
-    ctmMultiply();
-    glColor3f(intensity, intensity, intensity);
-    glutSolidSphere(size, 10, 10);
-    glPopMatrix();
+    renderer().lightMarker(*this);
 }

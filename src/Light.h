@@ -15,6 +15,8 @@ public:
     Light();
     ~Light() override;
     void draw() override;
+    // The marker, while the light is on.
+    void draw(const FrameInputs& in) override;
     // Not Shape::reset, which the light also has: back to the reset place (2, 2, 2) and
     // values, switched off, keeping the orientation. LightReset does the same.
     void Reset();
@@ -25,6 +27,6 @@ public:
     // light at this light's place (taken through the current model-view, so call
     // it with the camera's view loaded), ambient 0.2, diffuse and specular as
     // bright as the intensity, and GL's default ambient of the light model, which
-    // "GLSL Phong shading" raises. Enables nothing.
+    // "GLSL Phong shading" raises. Enables nothing. Through the renderer.
     void feedLight0() const;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Korvath.h"
+#include "Renderer.h"
 #include "Sphere.h"
 
 float singleRotationAngle = 0.0f;
@@ -111,8 +112,7 @@ void mainMenu(int v)
         selectObj = myWorld.searchById(ObjectEntry::kCube);
         myLight.Reset();
         cullMode = CullMode::kNone;
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+        renderer().resetChosen();
         renderMode = RenderMode::kWire;
         displayOption = DisplayOption::kWorld;
         mySolar.reset();
@@ -178,14 +178,11 @@ void cullMenu(int v)
     case CullEntry::kNoCulling:
     case CullEntry::kMyBackFace:
         cullMode = (v == CullEntry::kNoCulling) ? CullMode::kNone : CullMode::kOwnBackFace;
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+        renderer().cullingChosen(cullMode);
         break;
     case CullEntry::kGLBackFaceDepth:
         cullMode = CullMode::kGLBackFaceDepth;
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
+        renderer().cullingChosen(cullMode);
         break;
     default:
         break;
@@ -204,73 +201,30 @@ void lightMenu(int v)
     postRedisplay();
 }
 
-namespace {
-// The fixed-function set-up behind "GLSL Phong shading", issued once, so the
-// light position is taken through the model-view matrix current right now.
-void setUpFixedLighting()
-{
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHT0);
-
-    const Matrix m = myLight.getMC();
-    const GLfloat ambient[4] = {0.1f, 0.1f, 0.3f, 1.0f};
-    const GLfloat diffuse[4] = {0.6f, 0.6f, 1.0f, 1.0f};
-    const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
-    const GLfloat modelAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat localViewer = 0.0f;
-    const GLfloat matAmbient[4] = {0.7f, 0.7f, 0.7f, 1.0f};
-    const GLfloat matDiffuse[4] = {0.1f, 0.5f, 0.8f, 1.0f};
-    const GLfloat matSpecular[4] = {0.7f, 0.7f, 0.7f, 1.0f};
-    const GLfloat shininess = 100.0f;
-    const GLfloat emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-    glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, matAmbient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, matDiffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, matSpecular);
-    glMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-}
-}  // namespace
-
 void shadeMenu(int v)
 {
     switch (v) {
     case ShadeEntry::kNoShading:
     case ShadeEntry::kMyConstant:
         renderMode = (v == ShadeEntry::kNoShading) ? RenderMode::kWire : RenderMode::kOwnConstant;
-        glDisable(GL_LIGHTING);
-        glDisable(GL_LIGHT0);
-        glDisable(GL_TEXTURE_2D);
         break;
     case ShadeEntry::kGLFlat:
     case ShadeEntry::kGLSmooth:
         renderMode = (v == ShadeEntry::kGLFlat) ? RenderMode::kGLFlat : RenderMode::kGLSmooth;
-        glDisable(GL_TEXTURE_2D);
         break;
     case ShadeEntry::kTexture:
         renderMode = RenderMode::kTexture;
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_LIGHT0);
         break;
     case ShadeEntry::kGLSLPhong:
         renderMode = RenderMode::kFixedLighting;
-        glDisable(GL_TEXTURE_2D);
-        setUpFixedLighting();
         break;
     default:
-        break;
+        postRedisplay();
+        return;
     }
+    // Each entry switches its own lighting and texturing state ("GLSL Phong shading"
+    // sets up its fixed lighting from the light's place now).
+    renderer().shadingChosen(renderMode, myLight);
     postRedisplay();
 }
 

@@ -1,13 +1,12 @@
 #include "Polyhedron.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "Camera.h"
-#include "GLState.h"
+#include "FrameInputs.h"
 #include "Light.h"
 #include "Modes.h"
+#include "Renderer.h"
 
 Polyhedron::~Polyhedron() = default;
 
@@ -92,144 +91,26 @@ float Polyhedron::getFaceShade(int i, const Light& light) const
     return diffuseShade(faceCentre(f.vertex, f.corners, f.n), f.normal, light);
 }
 
-void Polyhedron::drawFace(int i, const DrawModes& modes) const
+float Polyhedron::getVertexShade(int k, const Light& light) const
+{
+    // Every face carries the model's one corner table.
+    const FaceData f = faceData(0);
+    return diffuseShade(Point(f.vertex[k][0], f.vertex[k][1], f.vertex[k][2]), f.vertexNormal[k], light);
+}
+
+void Polyhedron::drawFace(int i, const FrameInputs& in) const
 {
     // Only the program's own constant shading darkens the face colour by the light.
-    const float shade = (modes.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, modes.light) : 1.0f;
-    drawModelFace(faceData(i), modes.renderMode, modes.lightOn, shade);
+    const float shade = (in.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, *in.light) : 1.0f;
+    renderer().modelFace(faceData(i), in, shade);
 }
 
-void Polyhedron::beginModelDraw(const DrawModes& modes, Texturing texturing) const
+void Polyhedron::drawFaces(int faceCount, const FrameInputs& in, Texturing texturing) const
 {
-    const bool wholeModel = texturing == Texturing::WholeModel;
-    glPushMatrix();
-    ctmMultiply();
-    glScalef(s, s, s);
-    glEnable(GL_NORMALIZE);
-
-    if (modes.cullMode == CullMode::kGLBackFace || modes.cullMode == CullMode::kGLBackFaceDepth) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-    // Texture mode hides the back faces by depth whatever the culling: a face's image must
-    // not show through the faces in front of it.
-    setDepthTest(depthTested(modes.renderMode, modes.cullMode));
-
-    // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
-    if (modes.renderMode == RenderMode::kTexture && wholeModel)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
-
-    switch (modes.renderMode) {
-    case RenderMode::kWire:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_LIGHTING);
-        break;
-    case RenderMode::kGLFlat:
-    case RenderMode::kGLSmooth:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glShadeModel(modes.renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH);
-        if (modes.lightOn) {
-            // The faces' own materials, not the current colour that "GLSL Phong
-            // shading" made the material with GL_COLOR_MATERIAL.
-            glDisable(GL_COLOR_MATERIAL);
-            glEnable(GL_LIGHTING);
-            glEnable(GL_LIGHT0);
-        } else {
-            glDisable(GL_LIGHTING);
-        }
-        break;
-    default:  // own constant shading, fixed lighting, texture and any other value
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glDisable(GL_LIGHTING);
-        break;
-    }
-}
-
-void Polyhedron::drawFaces(int faceCount, const DrawModes& modes, Texturing texturing)
-{
-    beginModelDraw(modes, texturing);
+    Renderer& r = renderer();
+    r.beginModel(*this, in, texturing == Texturing::WholeModel);
     for (int i = 0; i < faceCount; ++i)
-        if (modes.cullMode != CullMode::kOwnBackFace || isFrontface(i, modes.camera))
-            drawFace(i, modes);
-    endModelDraw();
-}
-
-void Polyhedron::endModelDraw()
-{
-    glDisable(GL_NORMALIZE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_DEPTH_TEST);
-    glPopMatrix();
-}
-
-void Polyhedron::drawModelFace(const FaceData& f, int renderMode, bool lightOn, float shade)
-{
-    const GLenum filled = f.triangle ? GL_TRIANGLES : GL_POLYGON;
-    // The corners in drawing order, positions only.
-    const auto sendCorners = [&f]() {
-        for (int k = 0; k < f.n; ++k)
-            glVertex3fv(f.vertex[f.corners[k]]);
-    };
-    switch (renderMode) {
-    case RenderMode::kWire:
-        glColor3fv(f.lineColor);
-        glBegin(GL_LINE_LOOP);
-        sendCorners();
-        glEnd();
-        break;
-    case RenderMode::kOwnConstant:
-        glColor3f(f.color[0] * shade, f.color[1] * shade, f.color[2] * shade);
-        glBegin(filled);
-        sendCorners();
-        glEnd();
-        break;
-    case RenderMode::kGLFlat:
-        if (lightOn)
-            setMaterialFromColor(f.color, 50.0f);
-        else
-            glColor3fv(f.color);
-        glBegin(filled);
-        glNormal3fv(f.normal);
-        sendCorners();
-        glEnd();
-        break;
-    case RenderMode::kGLSmooth:
-        glBegin(filled);
-        for (int k = 0; k < f.n; ++k) {
-            const int c = f.corners[k];
-            if (lightOn)
-                setMaterialFromColor(f.vertexColor[c], 20.0f);
-            else
-                glColor3fv(f.vertexColor[c]);
-            glNormal3fv(f.vertexNormal[c]);
-            glVertex3fv(f.vertex[c]);
-        }
-        glEnd();
-        break;
-    case RenderMode::kTexture:
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, f.texture);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glBegin(filled);
-        glNormal3fv(f.normal);
-        for (int k = 0; k < f.n; ++k) {
-            glTexCoord2fv(f.texCoord[k]);
-            glVertex3fv(f.vertex[f.corners[k]]);
-        }
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-        break;
-    default:  // fixed lighting ("GLSL Phong shading") and any other value: plain face colour
-        glColor3f(f.color[0], f.color[1], f.color[2]);
-        glBegin(filled);
-        sendCorners();
-        glEnd();
-        break;
-    }
+        if (in.cullMode != CullMode::kOwnBackFace || isFrontface(i, *in.camera))
+            drawFace(i, in);
+    r.endModel();
 }

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Camera.h"
-#include "Korvath.h"
-#include "Light.h"
+#include "FrameInputs.h"
 
 namespace {
 // clang-format off
@@ -75,17 +73,13 @@ Pyramid::Pyramid()
 
 Pyramid::~Pyramid() = default;
 
-float Pyramid::getVertexShade(int k, const Light& light) const
-{
-    return diffuseShade(Point(vertex[k][0], vertex[k][1], vertex[k][2]), vertexNormal[k], light);
-}
+void Pyramid::draw() { draw(currentFrameInputs()); }
 
-void Pyramid::draw()
+void Pyramid::draw(const FrameInputs& in)
 {
-    const DrawModes modes{renderMode, cullMode, myLight.on, myCamera, myLight};
     // Texture mode has no row of its own here: each face switches texturing
     // on for itself; the depth test is on, as for the cube.
-    drawFaces(5, modes, Texturing::EachFace);
+    drawFaces(5, in, Texturing::EachFace);
 }
 
 Polyhedron::FaceData Pyramid::faceData(int i) const

@@ -6,7 +6,6 @@
 
 #include "Polyhedron.h"
 
-class Light;
 
 class Pyramid : public Polyhedron {
 public:
@@ -22,9 +21,7 @@ public:
     Pyramid();
     ~Pyramid() override;
     void draw() override;
-
-    // The own constant shading's factor for corner k: 1 while the light is off.
-    float getVertexShade(int k, const Light& light) const;
+    void draw(const FrameInputs& in) override;
 
     // Number of corners of face i: 4 for the base, 3 for a side.
     static int cornerCount(int i) { return i == 0 ? 4 : 3; }

@@ -1,6 +1,6 @@
 #include "Shape.h"
 
-#include <GL/gl.h>
+#include "Renderer.h"
 
 Shape::Shape() : pmc(nullptr), s(0.8f), id(0)
 {
@@ -71,9 +71,6 @@ void Shape::getGLMatrix(float* out) const
         out[i] = cm[i];
 }
 
-void Shape::ctmMultiply() const
-{
-    float cm[16];
-    getGLMatrix(cm);
-    glMultMatrixf(cm);
-}
+void Shape::draw(const FrameInputs& /*in*/) { draw(); }
+
+void Shape::ctmMultiply() const { renderer().multiplyModelMatrix(*this); }

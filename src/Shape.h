@@ -8,6 +8,8 @@
 
 #include "Matrix.h"
 
+struct FrameInputs;
+
 class Shape {
 public:
     Matrix mc;
@@ -17,7 +19,11 @@ public:
 
     Shape();
     virtual ~Shape() = 0;
+    // The shape under the program's current state (currentFrameInputs).
     virtual void draw() = 0;
+    // The shape under a frame's inputs; drawFrame hands them down. A shape that
+    // reads none draws as draw() does.
+    virtual void draw(const FrameInputs& in);
 
     Matrix getMC() const { return mc; }
     void reset();
@@ -35,6 +41,7 @@ public:
     int getId() const { return id; }
     // `mc` in OpenGL's column-major order, as ctmMultiply hands it over.
     void getGLMatrix(float* out) const;
-    // Multiplies OpenGL's current matrix on the right by `mc` (no scale, no parent).
+    // Multiplies OpenGL's current matrix on the right by `mc` (no scale, no parent),
+    // through the renderer.
     void ctmMultiply() const;
 };

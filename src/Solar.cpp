@@ -1,7 +1,6 @@
 #include "Solar.h"
 
-#include <GL/gl.h>
-
+#include "FrameInputs.h"
 #include "Sphere.h"
 
 Solar::Solar() : sun(new Sphere(1.0)), earth(new Sphere(0.25)), moon(new Sphere(0.1))
@@ -29,10 +28,12 @@ Solar::~Solar()
     delete moon;
 }
 
-void Solar::draw()
+void Solar::draw() { draw(currentFrameInputs()); }
+
+void Solar::draw(const FrameInputs& in)
 {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    sun->draw();
-    earth->draw();
-    moon->draw();
+    // Each body sets its own colour or image.
+    sun->draw(in);
+    earth->draw(in);
+    moon->draw(in);
 }

@@ -17,6 +17,7 @@ public:
     Solar(const Solar&) = delete;
     Solar& operator=(const Solar&) = delete;
     void draw() override;
+    void draw(const FrameInputs& in) override;
     // Hides Shape::reset: the bodies keep their placement across a scene Reset.
     void reset() {}
 };

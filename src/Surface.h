@@ -24,14 +24,5 @@ public:
     // Hides Shape::reset: empties the grid (0 x 0) and keeps the placement.
     void reset();
     void draw() override;
-    // The grid under the current renderMode.
-    void drawSurface() const;
-
-private:
-    // The grid under the given renderMode; draw reads the mode once and passes it.
-    void drawGrid(int mode) const;
-    // One quadrilateral strip between columns c and c + 1, row by row, each
-    // vertex with its normal, and with texture coordinates (s by row, t by
-    // column) when they are given.
-    void drawStrip(int c, const float* sCoord, const float* tCoord) const;
+    void draw(const FrameInputs& in) override;
 };

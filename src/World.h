@@ -8,6 +8,7 @@
 
 class Shape;
 class Light;
+struct FrameInputs;
 
 class World {
 public:
@@ -21,6 +22,7 @@ public:
 
     void reset();
     void draw();
+    void draw(const FrameInputs& in);
     Shape* searchById(int id) const;
     void setLight(Light* l) { light = l; }
     Light* getLight() const { return light; }
@@ -36,4 +38,5 @@ private:
     void clear();
 };
 
+// One line in OpenGL, from the first point to the second (the GL layer draws it).
 void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2);

@@ -1,5 +1,6 @@
 #include "GlTestEnv.h"
 #include "GlTestUtil.h"
+#include "GLRenderer.h"
 
 // GLEW's header must come before any other GL header.
 #include <GL/glew.h>
@@ -132,6 +133,8 @@ private:
             return std::string("glewInit failed: ") +
                    reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
         pinLoadedLibraries();
+        // The drawings reach OpenGL through the program's renderer, as after init().
+        installGLRenderer();
 
         // glewInit may leave an error behind on some drivers; the tests start from a clean queue.
         GlTest::glErrorsClear();

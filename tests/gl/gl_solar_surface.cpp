@@ -195,7 +195,8 @@ TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColor)
 }
 
 // Mode 5: each body shows its own texture under a white base colour, so the texture's colour
-// arrives unchanged; texturing is switched off again afterwards.
+// arrives unchanged; texturing is switched off again afterwards. Each body has its GLU quadric
+// once it has been drawn textured.
 TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
 {
     const Rgb textures[3] = {{255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
@@ -221,6 +222,7 @@ TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
     const std::vector<Body> all = bodies();
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].name);
+        EXPECT_NE(all[i].sphere->quadric, nullptr);
         int x = 0, y = 0;
         centreOf(all[i].sphere, &x, &y);
         EXPECT_TRUE(nearColor(readPixel(x, y), textures[i], kPixelTol)) << readPixel(x, y);

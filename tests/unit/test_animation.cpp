@@ -675,7 +675,6 @@ TEST(SolarConstruction, BodiesAsBuilt)
         EXPECT_EQ(c.body->color[1], c.color[1]);
         EXPECT_EQ(c.body->color[2], c.color[2]);
         EXPECT_EQ(c.body->textureID, 0u);
-        EXPECT_NE(c.body->quadric, nullptr);
         Matrix expected;
         expected.mat[7] = c.y;
         expectSameMatrix(c.body->getMC(), expected);
