@@ -38,7 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVATH_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
-# Dependencies come from the libraries the binary links: freeglut, GLEW, GLU and GL.
+# dpkg-shlibdeps finds the dependencies in the libraries the binary needs: freeglut, GLU and GL,
+# libpng for the gallery's images and libX11 for the display check and the window's class and
+# icon. GLEW is linked too, but the viewer calls none of it, so the package does not need it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The synopsis, and the extended description (each line is indented by CPack).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive 3-D viewer for learning the graphics pipeline")

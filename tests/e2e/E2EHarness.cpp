@@ -142,17 +142,6 @@ void normalise(double v[3])
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& os, Rgb c)
-{
-    return os << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
-}
-
-bool nearColor(Rgb a, Rgb b, int tolerance)
-{
-    return std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
-           std::abs(int(a.b) - int(b.b)) <= tolerance;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Images
 

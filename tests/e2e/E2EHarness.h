@@ -18,10 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TestColor.h"
 
 namespace e2e {
 
@@ -29,19 +30,6 @@ using Millis = std::chrono::milliseconds;
 
 // Generous: the tests share two cores with a software rasteriser and other test processes.
 constexpr Millis kDefaultTimeout{20000};
-
-struct Rgb {
-    std::uint8_t r;
-    std::uint8_t g;
-    std::uint8_t b;
-};
-
-inline bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-inline bool operator!=(Rgb a, Rgb b) { return !(a == b); }
-std::ostream& operator<<(std::ostream& os, Rgb c);
-
-// Every channel within tolerance levels (0..255) of the other.
-bool nearColor(Rgb a, Rgb b, int tolerance);
 
 // An RGB image, rows from top to bottom.
 struct Image {
@@ -88,18 +76,6 @@ struct WindowPoint {
 std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], int width = 800,
                                    int height = 800);
 
-// The pure colours the viewer draws with.
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kYellow{255, 255, 0};
-constexpr Rgb kMagenta{255, 0, 255};
-constexpr Rgb kCyan{0, 255, 255};
-
-// Colours read back exactly under Xvfb; a few levels allow for nothing but rounding.
-constexpr int kColorTolerance = 3;
 // A rasterised line or a 3-pixel dot lies within a pixel or two of its ideal position.
 constexpr int kLineRadius = 2;
 

@@ -4,8 +4,8 @@
 
 #include "E2EHarness.h"
 #include "GalleryFiles.h"
+#include "PngRead.h"
 
-#include <png.h>
 #include <signal.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -41,22 +42,6 @@ std::string quote(const std::string& s)
     for (const char c : s)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-std::optional<Image> readPng(const fs::path& path)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return std::nullopt;
-    png.format = PNG_FORMAT_RGB;
-    Image img;
-    img.width = static_cast<int>(png.width);
-    img.height = static_cast<int>(png.height);
-    img.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr))
-        return std::nullopt;
-    return img;
 }
 
 // The frames, the contact sheet and the index page.
@@ -101,8 +86,8 @@ protected:
                 const std::string name = e.path().filename().string();
                 g.files.insert(name);
                 if (e.path().extension() == ".png")
-                    if (std::optional<Image> img = readPng(e.path()))
-                        g.images[name] = *img;
+                    if (std::optional<RgbImage> img = readPng(e.path().string()))
+                        g.images[name] = Image{img->width, img->height, std::move(img->pixels)};
             }
             return g;
         }();

@@ -180,12 +180,6 @@ GlTest::Rgb GlTest::readPixel(int x, int y)
     return {px[0], px[1], px[2]};
 }
 
-bool GlTest::nearColor(Rgb a, Rgb b, int tolerance)
-{
-    return std::abs(int(a.r) - int(b.r)) <= tolerance && std::abs(int(a.g) - int(b.g)) <= tolerance &&
-           std::abs(int(a.b) - int(b.b)) <= tolerance;
-}
-
 int GlTest::countColor(int x, int y, int w, int h, Rgb color, int tolerance)
 {
     if (w <= 0 || h <= 0)

@@ -10,24 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
-// Colours read back exactly under Xvfb; a few levels per channel allow for rounding.
-constexpr int kPixelTol = 3;
+#include "TestColor.h"
 
 class GlTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 800;
 
-    struct Rgb {
-        std::uint8_t r;
-        std::uint8_t g;
-        std::uint8_t b;
-    };
+    using Rgb = ::Rgb;
 
     // True once the environment has a current context.
     static bool hasContext();
@@ -36,10 +29,8 @@ public:
 
     // One pixel of the back buffer.
     static Rgb readPixel(int x, int y);
-    // Every channel within tolerance levels (0..255) of the other.
-    static bool nearColor(Rgb a, Rgb b, int tolerance);
     // Pixels of the back-buffer rectangle (x, y, w, h) within tolerance of colour.
-    static int countColor(int x, int y, int w, int h, Rgb color, int tolerance = kPixelTol);
+    static int countColor(int x, int y, int w, int h, Rgb color, int tolerance = kColorTolerance);
     // Drains the GL error queue; returns the errors in the order GL reported them.
     static std::vector<unsigned> glErrorsClear();
 
@@ -50,17 +41,3 @@ protected:
     // empty error queue.
     void SetUp() override;
 };
-
-// The pure colours the program draws with.
-inline constexpr GlTest::Rgb kBlack{0, 0, 0};
-inline constexpr GlTest::Rgb kWhite{255, 255, 255};
-inline constexpr GlTest::Rgb kRed{255, 0, 0};
-inline constexpr GlTest::Rgb kGreen{0, 255, 0};
-inline constexpr GlTest::Rgb kYellow{255, 255, 0};
-
-inline bool operator==(GlTest::Rgb a, GlTest::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-inline std::ostream& operator<<(std::ostream& os, GlTest::Rgb c)
-{
-    return os << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
-}

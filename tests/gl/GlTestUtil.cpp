@@ -6,6 +6,8 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include "Korvath.h"
+
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -35,6 +37,24 @@ void loadIdentityMatrices()
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void resetDrawingState()
+{
+    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_CULL_FACE,
+                       GL_DEPTH_TEST})
+        glDisable(cap);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    glCullFace(GL_BACK);
+}
+
+void resetViewSettings()
+{
+    renderMode = RenderMode::kWire;
+    cullMode = CullMode::kNone;
+    myCamera.reset();
+    myLight = Light();
 }
 
 int readInt(unsigned which)

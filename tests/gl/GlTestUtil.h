@@ -35,6 +35,17 @@ void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tol);
 // Identity projection and model-view matrices, the model-view matrix current.
 void loadIdentityMatrices();
 
+// ---- Start state ----------------------------------------------------------------
+
+// The GL state the program's drawing changes, as a new context has it: lighting, light 0,
+// normalising, colour material, texturing, culling and the depth test off, polygons filled on
+// both sides, smooth shading, back faces chosen for culling.
+void resetDrawingState();
+
+// The drawing settings the program starts with: wireframe, no culling, the start camera and a
+// new light (off, at (2, 2, 3)).
+void resetViewSettings();
+
 // The model-view stack before a draw: its depth and the matrix on top.
 struct StackState {
     int depth;

@@ -226,7 +226,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         const int cx = static_cast<int>(std::lround(centre.x));
         const int cy = static_cast<int>(std::lround(centre.y));
         const Rgb grey{c.grey, c.grey, c.grey};
-        EXPECT_TRUE(nearColor(readPixel(cx, cy), grey, kPixelTol)) << readPixel(cx, cy);
+        EXPECT_TRUE(nearColor(readPixel(cx, cy), grey, kColorTolerance)) << readPixel(cx, cy);
 
         // The silhouette of a sphere of radius 0.2 (not scaled by s): its
         // radius on screen, taken across the view at the light's distance.
@@ -237,7 +237,7 @@ TEST_F(FrameTest, LightSwitchedOnDrawsAGreySphereAtItsPosition)
         const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y);
         const double disc = kPi * radius * radius;
         const int half = static_cast<int>(radius * 2.0);
-        const int inside = countColor(cx - half, cy - half, 2 * half, 2 * half, grey, kPixelTol);
+        const int inside = countColor(cx - half, cy - half, 2 * half, 2 * half, grey, kColorTolerance);
         // Ten slices and stacks make a polygon a little smaller than the disc.
         EXPECT_GT(inside, 0.8 * disc);
         EXPECT_LT(inside, 1.2 * disc);
@@ -350,7 +350,7 @@ TEST_F(SceneZeroTest, AxesAreDrawnWhereTheyProject)
                 ASSERT_GT(std::hypot(p.x - e.x, p.y - e.y), 6.0);
             }
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-            const int hits = countColor(x - 2, y - 2, 5, 5, a.color, kPixelTol);
+            const int hits = countColor(x - 2, y - 2, 5, 5, a.color, kColorTolerance);
             if (pr.drawn)
                 EXPECT_GT(hits, 0);
             else

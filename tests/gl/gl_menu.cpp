@@ -81,12 +81,7 @@ protected:
         myLight.reset();
         mainMenu(MainEntry::kReset);
         isInMove = 0;
-        for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_TEXTURE_2D,
-                           GL_CULL_FACE, GL_DEPTH_TEST})
-            glDisable(cap);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glShadeModel(GL_SMOOTH);
-        glCullFace(GL_BACK);
+        resetDrawingState();
         loadIdentityMatrices();
     }
 

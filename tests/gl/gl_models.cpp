@@ -164,10 +164,7 @@ protected:
         savedFrameCount_ = World::frameCount;
         saved_ = true;
 
-        renderMode = RenderMode::kWire;
-        cullMode = CullMode::kNone;
-        myCamera.reset();
-        myLight = Light();
+        resetViewSettings();
         resetGlState();
         myCamera.setProjectionMatrix();
     }
@@ -186,11 +183,7 @@ protected:
 
     static void resetGlState()
     {
-        for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_TEXTURE_2D})
-            glDisable(cap);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glCullFace(GL_BACK);
-        glShadeModel(GL_SMOOTH);
+        resetDrawingState();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
@@ -629,7 +622,7 @@ TEST_F(ModelsGl, ConstantShadingPixels)
             }
             const Rgb expected = toRgb(rgb[0] * f, rgb[1] * f, rgb[2] * f);
             const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-            EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
+            EXPECT_TRUE(nearColor(actual, expected, kColorTolerance)) << actual << " expected " << expected;
         }
     }
 }
@@ -658,7 +651,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
             const Rgb expected = rm == 2 ? toRgb(flat[0], flat[1], flat[2])
                                          : toRgb((p[2] + 1) / 2, (p[0] + 1) / 2, (p[1] + 1) / 2);
             const Rgb actual = pixelAt(worldPoint(cube, p));
-            EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
+            EXPECT_TRUE(nearColor(actual, expected, kColorTolerance)) << actual << " expected " << expected;
         }
     }
 
@@ -672,7 +665,7 @@ TEST_F(ModelsGl, OpenGlShadingWithTheLightOff)
     const auto centroid = modelCentre(pyramid.vertex, pyramid.face[2], 3);
     const Rgb actual = pixelAt(worldPoint(pyramid, centroid.data()));
     const Rgb expected = toRgb(1.0f / 3, 1.0f / 3, 2.0f / 3);
-    EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
+    EXPECT_TRUE(nearColor(actual, expected, kColorTolerance)) << actual << " expected " << expected;
 }
 
 // Wire-frame on screen: only the outline colour and the black background,
@@ -793,7 +786,7 @@ TEST_F(TexturedModelsGl, EveryFaceBindsItsTexture)
                 centre = modelCentre(p.vertex, p.face[face], Pyramid::cornerCount(face));
             }
             const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-            EXPECT_TRUE(nearColor(actual, kTextureColor[texture], kPixelTol))
+            EXPECT_TRUE(nearColor(actual, kTextureColor[texture], kColorTolerance))
                 << actual << " expected texture " << texture << " " << kTextureColor[texture];
         }
         EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
@@ -826,7 +819,7 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
         const float p[3] = {0.75f * v[0], 0.75f * v[1], 1.0f};
         const Rgb expected = quarterOf(cubeCoords[k][0], cubeCoords[k][1]);
         const Rgb actual = pixelAt(worldPoint(cube, p));
-        EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        EXPECT_TRUE(nearColor(actual, expected, kColorTolerance)) << actual << " expected " << expected;
     }
 
     // Pyramid face 2 (texture 2): points weighted towards each corner.
@@ -855,7 +848,7 @@ TEST_F(TexturedModelsGl, TextureCoordinatesFollowTheCorners)
                 p[a] += q.w[j] * pyramid.vertex[pyramid.face[2][j]][a];
         const Rgb expected = quarterOf(q.st[0], q.st[1]);
         const Rgb actual = pixelAt(worldPoint(pyramid, p));
-        EXPECT_TRUE(nearColor(actual, expected, kPixelTol)) << actual << " expected " << expected;
+        EXPECT_TRUE(nearColor(actual, expected, kColorTolerance)) << actual << " expected " << expected;
     }
 }
 
@@ -892,7 +885,7 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
             centre = modelCentre(p.vertex, p.face[c.backFace], Pyramid::cornerCount(c.backFace));
         }
         const Rgb actual = pixelAt(worldPoint(*shape, centre.data()));
-        EXPECT_TRUE(nearColor(actual, kTextureColor[c.expectedTexture], kPixelTol))
+        EXPECT_TRUE(nearColor(actual, kTextureColor[c.expectedTexture], kColorTolerance))
             << actual << " expected texture " << c.expectedTexture;
     }
 
@@ -908,9 +901,9 @@ TEST_F(TexturedModelsGl, DepthTestInTextureMode)
         pyramid.draw();
         const auto centre = modelCentre(pyramid.vertex, pyramid.face[4], 3);
         const Rgb actual = pixelAt(worldPoint(pyramid, centre.data()));
-        EXPECT_FALSE(nearColor(actual, kTextureColor[5], kPixelTol)) << actual;
-        EXPECT_TRUE(nearColor(actual, kTextureColor[2], kPixelTol) ||
-                    nearColor(actual, kTextureColor[4], kPixelTol))
+        EXPECT_FALSE(nearColor(actual, kTextureColor[5], kColorTolerance)) << actual;
+        EXPECT_TRUE(nearColor(actual, kTextureColor[2], kColorTolerance) ||
+                    nearColor(actual, kTextureColor[4], kColorTolerance))
             << actual;
     }
 }

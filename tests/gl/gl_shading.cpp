@@ -309,13 +309,10 @@ protected:
         glErrorsClear();
 
         myWorld.reset();
-        myCamera.reset();
-        myLight = Light();
+        resetViewSettings();
         selectObj = myWorld.searchById(1);
         csType = DragFamily::kMCS;
         transType = DragStep::kScale;
-        cullMode = CullMode::kNone;
-        renderMode = RenderMode::kWire;
         displayOption = DisplayOption::kWorld;
         isInMove = 0;
         xbegin = 0;

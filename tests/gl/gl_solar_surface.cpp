@@ -80,11 +80,7 @@ protected:
         savedRenderMode = renderMode;
         savedDisplayOption = displayOption;
         savedLightOn = myLight.on;
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_TEXTURE_2D);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        resetDrawingState();
     }
 
     void TearDown() override
@@ -142,7 +138,7 @@ TEST_F(SolarSurfaceGl, SolidModesShowEachBodyInItsColor)
             SCOPED_TRACE(b.name);
             int x = 0, y = 0;
             centreOf(b.sphere, &x, &y);
-            EXPECT_TRUE(nearColor(readPixel(x, y), b.color, kPixelTol)) << readPixel(x, y);
+            EXPECT_TRUE(nearColor(readPixel(x, y), b.color, kColorTolerance)) << readPixel(x, y);
         }
         EXPECT_EQ(readPixel(2, 2), (Rgb{0, 0, 0}));
 
@@ -225,7 +221,7 @@ TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
         EXPECT_NE(all[i].sphere->quadric, nullptr);
         int x = 0, y = 0;
         centreOf(all[i].sphere, &x, &y);
-        EXPECT_TRUE(nearColor(readPixel(x, y), textures[i], kPixelTol)) << readPixel(x, y);
+        EXPECT_TRUE(nearColor(readPixel(x, y), textures[i], kColorTolerance)) << readPixel(x, y);
     }
 
     mySolar.sun->setTextureID(savedIds[0]);
@@ -476,7 +472,7 @@ TEST_F(SolarSurfaceGl, DisplayShowsTheSweptSurface)
         EXPECT_GT(countColor(300, 300, 200, 200, {0, 255, 255}), 500);
         EXPECT_TRUE(glErrorsClear().empty());
     }
-    EXPECT_TRUE(nearColor(readPixel(kWidth / 2, kHeight / 2), {0, 255, 255}, kPixelTol));
+    EXPECT_TRUE(nearColor(readPixel(kWidth / 2, kHeight / 2), {0, 255, 255}, kColorTolerance));
 
     myBezier.reset();
     myRBM.setRotationCurve(savedCurve);

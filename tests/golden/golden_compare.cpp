@@ -6,8 +6,6 @@
 // differing pixels in full magenta, so that a person sees at once what changed.
 // Exit status: 0 all match, 1 some image differs or is missing, 2 wrong usage.
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -15,6 +13,7 @@
 
 #include "Gallery.h"
 #include "GalleryFiles.h"
+#include "PngRead.h"
 
 namespace {
 
@@ -26,22 +25,6 @@ namespace {
 // changing colour, covers hundreds of pixels.
 constexpr int kChannelTolerance = 2;
 constexpr long kPixelTolerance = 16;
-
-std::optional<RgbImage> readPng(const std::string& path)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return std::nullopt;
-    png.format = PNG_FORMAT_RGB;
-    RgbImage img;
-    img.width = static_cast<int>(png.width);
-    img.height = static_cast<int>(png.height);
-    img.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr))
-        return std::nullopt;
-    return img;
-}
 
 bool changed(const std::uint8_t* a, const std::uint8_t* b)
 {
