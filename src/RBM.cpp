@@ -32,12 +32,12 @@ void RBM::RotateCurve()
         const float deg = static_cast<float>(angleStep) * static_cast<float>(i);
         const float theta = static_cast<float>(static_cast<double>(deg) * kPi / 180.0);
         const float c = std::cos(theta);
-        const float s = std::sin(theta);
+        const float sn = std::sin(theta);
         for (int j = 0; j < cols; ++j) {
             const Point& p = P[j];
             const Vector& t = T[j];
-            const Point v(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
-            const Vector tr(t.x * c + t.z * s, t.y, -t.x * s + t.z * c);
+            const Point v(p.x * c + p.z * sn, p.y, -p.x * sn + p.z * c);
+            const Vector tr(t.x * c + t.z * sn, t.y, -t.x * sn + t.z * c);
             vertex[i][j] = v;
 
             // The surface normal is across the surface: perpendicular to the
