@@ -14,21 +14,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "RGBpixmap.h"
 
 namespace {
-// The reader works on named files, so each input goes through one; a
-// memory-backed directory keeps that cheap where the system has one.
-std::string scratchPath()
-{
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/korvath-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".bmp";
-}
-
 // The pixel at (row, col) against the input's bytes; aborts on a mismatch so
 // that libFuzzer keeps the input as a finding.
 void checkPixel(const RGBpixmap& pm, const std::uint8_t* data, std::size_t size, int row, int col)
@@ -48,17 +38,9 @@ void checkPixel(const RGBpixmap& pm, const std::uint8_t* data, std::size_t size,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One scratch file for the whole run, removed when the run ends.
-    static const std::string path = [] {
-        std::atexit([] { std::remove(scratchPath().c_str()); });
-        return scratchPath();
-    }();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    // The reader takes the bytes where they lie, as a file would hold them.
     RGBpixmap pixmap;
-    if (pixmap.readBMPFile(path) == 1 && pixmap.nRows > 0 && pixmap.nCols > 0) {
+    if (pixmap.readBMPBytes(data, size, "fuzz input") == 1 && pixmap.nRows > 0 && pixmap.nCols > 0) {
         // The first, a middle and the last pixel: the last one also shows the
         // address sanitizer an array shorter than its sizes.
         checkPixel(pixmap, data, size, 0, 0);

@@ -1,7 +1,5 @@
 #include "RGBpixmap.h"
 
-#include <GL/gl.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -9,50 +7,87 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <optional>
+#include <streambuf>
 #include <system_error>
 
 namespace {
-// Every read goes through inf and every write through outf, one byte at a time.
-// The bytes are taken straight from the streams' buffers: a formatted get() or
-// put() per byte, with its sentry, costs several times the byte itself.
-std::ifstream inf;
+// Every write goes through outf, one byte at a time. The bytes go straight into
+// the stream's buffer: a formatted put() per byte, with its sentry, costs
+// several times the byte itself.
 std::ofstream outf;
 
 // Eight times the default stream buffers, so that a 12 MiB image takes about
 // 200 reads or writes of the file rather than 1,500.
 constexpr std::streamsize kStreamBufferSize = 1 << 16;
-char infBuffer[kStreamBufferSize];
 char outfBuffer[kStreamBufferSize];
 
-// Set once inf has run out: every later byte is 0 without asking the file
-// again, so a header that promises more than the file holds costs no reads.
-bool infEnded = false;
-// Bytes asked for after the end, for the report of a short file.
-long long infMissing = 0;
+// The bytes of one image being read, taken one at a time straight from the
+// buffer under them: a formatted get() per byte, with its sentry, costs
+// several times the byte itself. Each read has its own, so reads never meet.
+struct ByteSource {
+    std::streambuf& bytes;
+    // Set once the bytes have run out: every later byte is 0 without asking
+    // again, so a header that promises more than there is costs no reads.
+    bool ended = false;
+    // Bytes asked for after the end, for the report of a short file.
+    long long missing = 0;
 
-void openInf(const std::string& fname)
-{
-    inf.clear();
-    inf.rdbuf()->pubsetbuf(infBuffer, kStreamBufferSize);
-    inf.open(fname.c_str(), std::ios::in | std::ios::binary);
-    infEnded = false;
-    infMissing = 0;
-}
+    explicit ByteSource(std::streambuf& from) : bytes(from) {}
+};
 
-// A byte from inf, or 0 once the file has ended, so that a short file never
-// yields undefined values.
-unsigned int getByte()
+// A byte of in, or 0 once it has ended, so that short input never yields
+// undefined values.
+unsigned int getByte(ByteSource& in)
 {
-    if (!infEnded) {
-        const std::char_traits<char>::int_type c = inf.rdbuf()->sbumpc();
+    if (!in.ended) {
+        const std::char_traits<char>::int_type c = in.bytes.sbumpc();
         if (c != std::char_traits<char>::eof())
             return static_cast<unsigned int>(c) & 0xFFu;
-        infEnded = true;
+        in.ended = true;
     }
-    ++infMissing;
+    ++in.missing;
     return 0u;
 }
+
+unsigned short getShort(ByteSource& in)
+{
+    const unsigned int lo = getByte(in);
+    const unsigned int hi = getByte(in);
+    return static_cast<unsigned short>(lo + 256u * hi);
+}
+
+unsigned long getLong(ByteSource& in)
+{
+    const unsigned long b0 = getByte(in);
+    const unsigned long b1 = getByte(in);
+    const unsigned long b2 = getByte(in);
+    const unsigned long b3 = getByte(in);
+    return b0 + (b1 << 8) + (b2 << 16) + (b3 << 24);
+}
+
+// Bytes in memory read as a stream, without a copy; the reader only takes
+// bytes from it and moves to the pixel data, never writes.
+class MemoryBytes : public std::streambuf {
+public:
+    MemoryBytes(const unsigned char* data, std::size_t size)
+    {
+        char* const begin = const_cast<char*>(reinterpret_cast<const char*>(data));
+        setg(begin, begin, begin + size);
+    }
+
+protected:
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        const off_type at = off_type(pos);
+        if ((which & std::ios_base::in) == 0 || at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return pos;
+    }
+};
 
 // Set once a write to outf has failed; the stream is then marked bad, as put()
 // would mark it, so that the check after closing sees the failure.
@@ -125,85 +160,55 @@ void putLong(unsigned long v)
     putByte(static_cast<unsigned int>((v >> 24) & 0xFFu));
 }
 
-unsigned short getShort()
-{
-    const unsigned int lo = getByte();
-    const unsigned int hi = getByte();
-    return static_cast<unsigned short>(lo + 256u * hi);
-}
-
-unsigned long getLong()
-{
-    const unsigned long b0 = getByte();
-    const unsigned long b1 = getByte();
-    const unsigned long b2 = getByte();
-    const unsigned long b3 = getByte();
-    return b0 + (b1 << 8) + (b2 << 16) + (b3 << 24);
-}
-
 RGBpixmap::RGBpixmap() : pixel(nullptr), nRows(0), nCols(0) {}
 
 RGBpixmap::~RGBpixmap() { delete[] pixel; }
 
-int RGBpixmap::readBMPFile(std::string fname)
+namespace {
+// Reads the image in from into pm: 1 on success, 0 on failure (pm is then
+// unchanged). size is how many bytes from holds, when known; name stands for
+// them in the messages.
+int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> size, const std::string& name)
 {
-    // The type is checked before the file is opened: opening a named pipe
-    // waits for a writer, and reading a device may never end.
-    std::string reason = notARegularFile(fname);
-    if (reason.empty()) {
-        errno = 0;
-        openInf(fname);
-        if (!inf)
-            reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
-    }
-    if (!reason.empty()) {
-        std::printf(" can't open file: %s\n", fname.c_str());
-        std::fflush(stdout);
-        explain(fname, reason);
-        inf.close();
-        inf.clear();
-        return 0;
-    }
-    std::error_code sizeError;
-    const std::uintmax_t fileSize = std::filesystem::file_size(fname, sizeError);
+    ByteSource in(from);
+    const bool sizeKnown = size.has_value();
+    const std::uintmax_t fileSize = size.value_or(0);
 
     // The header, field by field. The size, the bit depth, the compression and
     // where the pixel data starts matter; the rest is not checked.
-    getByte();   // signature 'B'
-    getByte();   // signature 'M'
-    getLong();   // file size
-    getShort();  // reserved
-    getShort();  // reserved
-    const unsigned long dataOffset = getLong();
-    getLong();  // information header size
-    const std::uint32_t width = static_cast<std::uint32_t>(getLong());
-    const std::uint32_t height = static_cast<std::uint32_t>(getLong());
-    getShort();  // planes
-    const unsigned short bitsPerPixel = getShort();
-    const unsigned long compression = getLong();
+    getByte(in);   // signature 'B'
+    getByte(in);   // signature 'M'
+    getLong(in);   // file size
+    getShort(in);  // reserved
+    getShort(in);  // reserved
+    const unsigned long dataOffset = getLong(in);
+    getLong(in);  // information header size
+    const std::uint32_t width = static_cast<std::uint32_t>(getLong(in));
+    const std::uint32_t height = static_cast<std::uint32_t>(getLong(in));
+    getShort(in);  // planes
+    const unsigned short bitsPerPixel = getShort(in);
+    const unsigned long compression = getLong(in);
     for (int i = 0; i < 5; ++i)
-        getLong();  // image size .. important colours
-    // Header bytes the file lacks; those read as 0.
-    const long long headerMissing = infMissing;
+        getLong(in);  // image size .. important colours
+    // Header bytes the input lacks; those read as 0.
+    const long long headerMissing = in.missing;
 
     if (bitsPerPixel != 24) {
         std::printf("not a 24 bit/pixelimage!\n");
-        inf.close();
-        if (sizeError)
-            explain(fname, "not a 24-bit image");
+        if (!sizeKnown)
+            explain(name, "not a 24-bit image");
         else if (fileSize == 0)
-            explain(fname, "the file is empty");
+            explain(name, "the file is empty");
         else if (headerMissing > 0)
-            explain(fname, "only " + byteCount(fileSize) + ", too short for the " +
-                               std::to_string(kHeaderBytes) + "-byte header of a BMP image");
+            explain(name, "only " + byteCount(fileSize) + ", too short for the " +
+                              std::to_string(kHeaderBytes) + "-byte header of a BMP image");
         else
-            explain(fname, std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
+            explain(name, std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
         return 0;
     }
     if (compression != 0) {
-        inf.close();
-        explain(fname, "compressed (compression " + std::to_string(compression) +
-                           "); only uncompressed 24-bit images are read");
+        explain(name, "compressed (compression " + std::to_string(compression) +
+                          "); only uncompressed 24-bit images are read");
         return 0;
     }
 
@@ -213,94 +218,123 @@ int RGBpixmap::readBMPFile(std::string fname)
     const std::int32_t w = static_cast<std::int32_t>(width);
     const std::int32_t h = static_cast<std::int32_t>(height);
     const long long count = static_cast<long long>(w) * static_cast<long long>(h);
-    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || count > kMaxPixels) {
+    if (w < 0 || h < 0 || w > RGBpixmap::kMaxSide || h > RGBpixmap::kMaxSide ||
+        count > RGBpixmap::kMaxPixels) {
         std::printf("unsupported image size: %d x %d\n", static_cast<int>(w), static_cast<int>(h));
-        inf.close();
-        explain(fname, "images of up to " + std::to_string(kMaxSide) + " pixels a side and " +
-                           std::to_string(kMaxPixels) + " pixels in all are read");
+        explain(name, "images of up to " + std::to_string(RGBpixmap::kMaxSide) + " pixels a side and " +
+                          std::to_string(RGBpixmap::kMaxPixels) + " pixels in all are read");
         return 0;
     }
 
     // Tools that write a larger information header put the pixels further on;
     // the data offset says where. Data at byte 54 is read as it always was,
-    // even from a file cut short inside the header.
+    // even from input cut short inside the header.
     if (dataOffset != kHeaderBytes) {
         if (dataOffset < kHeaderBytes) {
-            inf.close();
-            explain(fname, "the pixel data offset " + std::to_string(dataOffset) + " lies inside the " +
-                               std::to_string(kHeaderBytes) + "-byte header");
+            explain(name, "the pixel data offset " + std::to_string(dataOffset) + " lies inside the " +
+                              std::to_string(kHeaderBytes) + "-byte header");
             return 0;
         }
-        if (sizeError || dataOffset > fileSize) {
-            inf.close();
-            explain(fname, "the pixel data offset " + std::to_string(dataOffset) +
-                               " lies past the end of the file (" + byteCount(sizeError ? 0 : fileSize) +
-                               ")");
+        if (!sizeKnown || dataOffset > fileSize) {
+            explain(name, "the pixel data offset " + std::to_string(dataOffset) +
+                              " lies past the end of the file (" + byteCount(fileSize) + ")");
             return 0;
         }
-        if (inf.rdbuf()->pubseekpos(static_cast<std::streamoff>(dataOffset), std::ios::in) !=
+        if (from.pubseekpos(static_cast<std::streamoff>(dataOffset), std::ios::in) !=
             std::streampos(static_cast<std::streamoff>(dataOffset))) {
-            inf.close();
-            explain(fname, "cannot reach the pixel data at byte " + std::to_string(dataOffset));
+            explain(name, "cannot reach the pixel data at byte " + std::to_string(dataOffset));
             return 0;
         }
     }
 
     const std::uint32_t padding = rowLength(width) - 3u * width;
 
-    // Zero-filled, so pixels past the end of a short file are black.
+    // Zero-filled, so pixels past the end of short input are black.
     mRGB* fresh = new (std::nothrow) mRGB[static_cast<std::size_t>(count)];
-    if (fresh == nullptr) {
-        inf.close();
+    if (fresh == nullptr)
         return 0;
-    }
-    delete[] pixel;
-    pixel = fresh;
-    nRows = h;
-    nCols = w;
+    delete[] pm.pixel;
+    pm.pixel = fresh;
+    pm.nRows = h;
+    pm.nCols = w;
 
-    // The pixel bytes are taken from inf's buffer directly, one at a time:
-    // this loop is nearly all the time of a read. A byte is 0..255 and the end
-    // is negative, so one test per pixel finds the end of a short file. The
-    // rest of the array is already black, so the rows stop there; the bytes
-    // the header promised are then reported.
+    // The pixel bytes are taken from the buffer directly, one at a time: this
+    // loop is nearly all the time of a read. A byte is 0..255 and the end is
+    // negative, so one test per pixel finds the end of short input. The rest
+    // of the array is already black, so the rows stop there; the bytes the
+    // header promised are then reported.
     static_assert(std::char_traits<char>::eof() < 0, "the end of a stream is negative");
-    std::streambuf* const bytes = inf.rdbuf();
     const std::uint32_t rowLen = rowLength(width);
-    const int cols = nCols;
+    const int cols = pm.nCols;
     int row = 0;
-    for (; row < nRows && !infEnded; ++row) {
-        mRGB* const out = pixel + static_cast<long long>(row) * cols;
+    for (; row < pm.nRows && !in.ended; ++row) {
+        mRGB* const out = pm.pixel + static_cast<long long>(row) * cols;
         for (int col = 0; col < cols; ++col) {
-            const int b = bytes->sbumpc();
-            const int g = bytes->sbumpc();
-            const int r = bytes->sbumpc();
+            const int b = from.sbumpc();
+            const int g = from.sbumpc();
+            const int r = from.sbumpc();
             if ((b | g | r) < 0) {
-                // The file ends inside this pixel; the bytes it still holds are kept.
+                // The input ends inside this pixel; the bytes it still holds are kept.
                 const int taken = b < 0 ? 0 : (g < 0 ? 1 : 2);
                 out[col] = mRGB(0, static_cast<unsigned char>(taken > 1 ? g : 0),
                                 static_cast<unsigned char>(taken > 0 ? b : 0));
-                infEnded = true;
-                infMissing += static_cast<long long>(rowLen) - 3LL * col - taken;
+                in.ended = true;
+                in.missing += static_cast<long long>(rowLen) - 3LL * col - taken;
                 break;
             }
             out[col] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                             static_cast<unsigned char>(b));
         }
-        if (!infEnded) {
+        if (!in.ended) {
             for (std::uint32_t p = 0; p < padding; ++p)
-                getByte();
+                getByte(in);
         }
     }
-    inf.close();
     // Missing: the bytes asked for after the end, and those of the rows never begun.
-    const long long missing = infMissing + static_cast<long long>(rowLen) * (nRows - row);
+    const long long missing = in.missing + static_cast<long long>(rowLen) * (pm.nRows - row);
     if (missing > 0) {
-        std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", fname.c_str(),
+        std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", name.c_str(),
                     missing);
         std::fflush(stdout);
     }
     return 1;
+}
+}  // namespace
+
+int RGBpixmap::readBMPFile(std::string fname)
+{
+    // The type is checked before the file is opened: opening a named pipe
+    // waits for a writer, and reading a device may never end.
+    std::string reason = notARegularFile(fname);
+    // Eight times the default stream buffer, so that a 12 MiB image takes about
+    // 200 reads of the file rather than 1,500. It must outlive the stream.
+    std::unique_ptr<char[]> buffer;
+    std::ifstream file;
+    if (reason.empty()) {
+        buffer.reset(new (std::nothrow) char[kStreamBufferSize]);
+        if (buffer != nullptr)
+            file.rdbuf()->pubsetbuf(buffer.get(), kStreamBufferSize);
+        errno = 0;
+        file.open(fname.c_str(), std::ios::in | std::ios::binary);
+        if (!file)
+            reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
+    }
+    if (!reason.empty()) {
+        std::printf(" can't open file: %s\n", fname.c_str());
+        std::fflush(stdout);
+        explain(fname, reason);
+        return 0;
+    }
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fname, sizeError);
+    return readBMP(*this, *file.rdbuf(), sizeError ? std::nullopt : std::optional<std::uintmax_t>(fileSize),
+                   fname);
+}
+
+int RGBpixmap::readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name)
+{
+    MemoryBytes bytes(data, size);
+    return readBMP(*this, bytes, size, name);
 }
 
 int RGBpixmap::writeBMPFile(std::string fname) const
@@ -376,20 +410,6 @@ int RGBpixmap::writeBMPFile(std::string fname) const
         return 0;
     }
     return 1;
-}
-
-void RGBpixmap::setTexture(unsigned int textureName) const
-{
-    glBindTexture(GL_TEXTURE_2D, textureName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    // Pixel rows are packed without padding, so any width uploads unskewed
-    // only with an alignment of 1; the caller's alignment is put back after.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, nCols, nRows, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
 void RGBpixmap::makeCheckerboard()

@@ -4,6 +4,7 @@
 // Row 0 is the bottom row of the picture (the first row stored in a BMP file,
 // and t = 0 of a texture). The pixmap owns its pixel array.
 
+#include <cstddef>
 #include <string>
 
 class mRGB {
@@ -13,11 +14,9 @@ public:
     mRGB(unsigned char red, unsigned char green, unsigned char blue) : r(red), g(green), b(blue) {}
 };
 
-// Little-endian byte helpers on the module's own file streams.
+// Little-endian byte helpers on the writer's file stream.
 void putShort(unsigned short v);
 void putLong(unsigned long v);
-unsigned short getShort();
-unsigned long getLong();
 
 class RGBpixmap {
 public:
@@ -37,6 +36,9 @@ public:
 
     // 1 on success, 0 on failure (the pixmap is then unchanged).
     int readBMPFile(std::string fname);
+    // The same read from the size bytes at data, as they would lie in a file;
+    // name stands for them in the messages where a file's name would.
+    int readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name);
     int writeBMPFile(std::string fname) const;
     void setTexture(unsigned int textureName) const;
     void makeCheckerboard();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PixmapImage.h"
@@ -710,6 +711,94 @@ TEST_F(BmpTest, ReadingAgainReplacesTheImage)
     EXPECT_EQ(pm.nRows, 64);
     ASSERT_EQ(pm.readBMPFile(bigFile), 1);
     expectPattern(pm, 4, 5);
+}
+
+// ---------------------------------------------------------------- reading bytes in memory
+
+// Everything a read leaves behind: its result, its messages and the image.
+struct ReadOutcome {
+    int result;
+    std::string output;
+    int nRows, nCols;
+    std::vector<mRGB> pixels;
+};
+
+template <typename Read>
+ReadOutcome readOutcome(Read read)
+{
+    RGBpixmap pm;
+    fillPattern(pm, 2, 3);  // what a refused read must leave
+    StdoutCapture out;
+    const int result = read(pm);
+    ReadOutcome o{result, out.take(), pm.nRows, pm.nCols, {}};
+    o.pixels.assign(pm.pixel, pm.pixel + static_cast<std::size_t>(pm.nRows) * pm.nCols);
+    return o;
+}
+
+// The fuzz target's starting corpus holds every way a header is refused,
+// files cut anywhere and pixel data at other offsets; with the shipped
+// images, each must read from memory exactly as from its file, messages
+// included when the bytes go by the file's name.
+TEST(BmpBytes, ReadLikeTheirFile)
+{
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(KORVATH_FUZZ_CORPUS_DIR))
+        files.push_back(e.path());
+    ASSERT_FALSE(files.empty()) << "no files in " << KORVATH_FUZZ_CORPUS_DIR;
+    std::sort(files.begin(), files.end());
+    for (const char* name : {"mandrill.bmp", "sun.bmp", "earth.bmp", "moon.bmp", "draw.bmp", "icecream.bmp"})
+        files.push_back(fs::path(KORVATH_TEXTURE_DIR) / name);
+
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const ReadOutcome fromFile =
+            readOutcome([&](RGBpixmap& pm) { return pm.readBMPFile(file.string()); });
+        const ReadOutcome fromBytes = readOutcome(
+            [&](RGBpixmap& pm) { return pm.readBMPBytes(bytes.data(), bytes.size(), file.string()); });
+        EXPECT_EQ(fromBytes.result, fromFile.result);
+        EXPECT_EQ(fromBytes.output, fromFile.output);
+        ASSERT_EQ(fromBytes.nRows, fromFile.nRows);
+        ASSERT_EQ(fromBytes.nCols, fromFile.nCols);
+        for (std::size_t k = 0; k < fromFile.pixels.size(); ++k)
+            ASSERT_TRUE(samePixel(fromBytes.pixels[k], fromFile.pixels[k])) << "pixel " << k;
+    }
+}
+
+// Reads share nothing: two images read over and over at the same time, one
+// from memory and one from its file, each come out whole every time.
+TEST_F(BmpTest, ReadsAtTheSameTimeDoNotMeet)
+{
+    Header wide, tall;
+    wide.width = 7;
+    wide.height = 3;
+    tall.width = 2;
+    tall.height = 9;
+    wide.dataOffset = 60;  // a seek to the pixel data in the middle of a read
+    const Bytes wideBytes = concat(concat(headerBytes(wide), Bytes(6, 0xEE)), pixelRows(7, 3));
+    const std::string tallFile = writeFixture("tall.bmp", concat(headerBytes(tall), pixelRows(2, 9)));
+
+    // Each thread counts the reads that did not give its image.
+    const auto readMany = [](auto read, int rows, int cols, int& failures) {
+        for (int i = 0; i < 300; ++i) {
+            RGBpixmap pm;
+            bool whole = read(pm) == 1 && pm.nRows == rows && pm.nCols == cols;
+            for (int k = 0; whole && k < rows * cols; ++k)
+                whole = samePixel(pm.pixel[k], patternPixel(k / cols, k % cols));
+            failures += whole ? 0 : 1;
+        }
+    };
+    int wideFailures = 0, tallFailures = 0;
+    std::thread memory(
+        readMany, [&](RGBpixmap& pm) { return pm.readBMPBytes(wideBytes.data(), wideBytes.size(), "wide"); },
+        3, 7, std::ref(wideFailures));
+    std::thread file(
+        readMany, [&](RGBpixmap& pm) { return pm.readBMPFile(tallFile); }, 9, 2, std::ref(tallFailures));
+    memory.join();
+    file.join();
+    EXPECT_EQ(wideFailures, 0);
+    EXPECT_EQ(tallFailures, 0);
 }
 
 // ---------------------------------------------------------------- checkerboard
