@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Korvath.h"
+#include "MenuTable.h"
 #include "Renderer.h"
 #include "Sphere.h"
 
@@ -16,89 +18,26 @@ float moonRotationAngle = 0.0f;
 float earthOrbitAngle = 0.0f;
 float moonOrbitAngle = 0.0f;
 
-namespace {
-// The three turns and the three moves, as the MCS, WCS, VCS and Lighting menus
-// list them: the letter on each entry is not the axis it acts on.
-void addTurnEntries()
-{
-    glutAddMenuEntry("Rotate x", DragStep::kTurnY);
-    glutAddMenuEntry("Rotate y", DragStep::kTurnZ);
-    glutAddMenuEntry("Rotate z", DragStep::kTurnX);
-}
-
-void addMoveEntries()
-{
-    glutAddMenuEntry("Translate x", DragStep::kMoveY);
-    glutAddMenuEntry("Translate y", DragStep::kMoveZ);
-    glutAddMenuEntry("Translate z", DragStep::kMoveX);
-}
-}  // namespace
-
 void menu()
 {
-    const int objMenu = glutCreateMenu(ObjSubMenu);
-    glutAddMenuEntry("Cube", ObjectEntry::kCube);
-    glutAddMenuEntry("Pyramid", ObjectEntry::kPyramid);
-    glutAddMenuEntry("House", ObjectEntry::kHouse);
-    glutAddMenuEntry("RBM", ObjectEntry::kRBM);
+    // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
+    const std::vector<MainMenuItem> items = mainMenuItems();
+    std::vector<int> submenuIds(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].submenu)
+            continue;
+        submenuIds[i] = glutCreateMenu(items[i].rows.front()->handler);
+        for (const MenuRow* row : items[i].rows)
+            glutAddMenuEntry(row->entry, row->value);
+    }
 
-    const int mcsMenu = glutCreateMenu(MCSTransMenu);
-    addTurnEntries();
-    glutAddMenuEntry("Scale", DragStep::kScale);
-
-    const int wcsMenu = glutCreateMenu(WCSTransMenu);
-    addTurnEntries();
-    addMoveEntries();
-
-    const int vcsMenu = glutCreateMenu(VCSTransMenu);
-    addTurnEntries();
-    addMoveEntries();
-    glutAddMenuEntry("Clipping Near", DragStep::kNearClip);
-    glutAddMenuEntry("Clipping Far", DragStep::kFarClip);
-
-    const int cullSub = glutCreateMenu(cullMenu);
-    glutAddMenuEntry("No culling", CullEntry::kNoCulling);
-    glutAddMenuEntry("My back-face", CullEntry::kMyBackFace);
-    glutAddMenuEntry("OpenGL back-face & depth buffer", CullEntry::kGLBackFaceDepth);
-
-    const int lightSub = glutCreateMenu(lightMenu);
-    glutAddMenuEntry("Turn on light", DragStep::kLightOn);
-    glutAddMenuEntry("Turn off light", DragStep::kLightOff);
-    glutAddMenuEntry("Change intensity", DragStep::kIntensity);
-    addTurnEntries();
-    addMoveEntries();
-
-    const int shadeSub = glutCreateMenu(shadeMenu);
-    glutAddMenuEntry("No shading", ShadeEntry::kNoShading);
-    glutAddMenuEntry("My constant shading", ShadeEntry::kMyConstant);
-    glutAddMenuEntry("OpenGL flat shading", ShadeEntry::kGLFlat);
-    glutAddMenuEntry("OpenGL smooth shading", ShadeEntry::kGLSmooth);
-    glutAddMenuEntry("Texture", ShadeEntry::kTexture);
-    glutAddMenuEntry("GLSL Phong shading", ShadeEntry::kGLSLPhong);
-
-    const int animSub = glutCreateMenu(animateMenu);
-    glutAddMenuEntry("Single object", AnimateEntry::kSingleObject);
-    glutAddMenuEntry("Multiple objects", AnimateEntry::kMultipleObjects);
-    glutAddMenuEntry("Simple solar system", AnimateEntry::kSolarSystem);
-    glutAddMenuEntry("Stop animation", AnimateEntry::kStop);
-
-    const int curveSub = glutCreateMenu(curveSurfaceMenu);
-    glutAddMenuEntry("Get control points", CurveEntry::kControlPoints);
-    glutAddMenuEntry("Bezier curve", CurveEntry::kBezierCurve);
-    glutAddMenuEntry("Bezier curve rotation surface", CurveEntry::kRotationSurface);
-
-    glutCreateMenu(mainMenu);
-    glutAddMenuEntry("Reset", MainEntry::kReset);
-    glutAddSubMenu("Select Object", objMenu);
-    glutAddSubMenu("MCS Transformations", mcsMenu);
-    glutAddSubMenu("WCS Transformations", wcsMenu);
-    glutAddSubMenu("VCS Transformations", vcsMenu);
-    glutAddSubMenu("Culling", cullSub);
-    glutAddSubMenu("Lighting", lightSub);
-    glutAddSubMenu("Shading", shadeSub);
-    glutAddSubMenu("Animation", animSub);
-    glutAddSubMenu("Curve & Surface", curveSub);
-    glutAddMenuEntry("Quit", MainEntry::kQuit);
+    glutCreateMenu(mainMenuHandler());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].submenu)
+            glutAddSubMenu(items[i].text, submenuIds[i]);
+        else
+            glutAddMenuEntry(items[i].text, items[i].rows.front()->value);
+    }
 }
 
 void mainMenu(int v)

@@ -265,30 +265,7 @@ std::optional<WindowPoint> project(const ViewCamera& camera, const double p[3], 
     return WindowPoint{(ndcX + 1.0) / 2.0 * width, height - (ndcY + 1.0) / 2.0 * height};
 }
 
-const std::vector<MenuEntry>& mainMenu()
-{
-    static const std::vector<MenuEntry> menu = {
-        {"Reset", {}},
-        {"Select Object", {"Cube", "Pyramid", "House", "RBM"}},
-        {"MCS Transformations", {"Rotate x", "Rotate y", "Rotate z", "Scale"}},
-        {"WCS Transformations",
-         {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"}},
-        {"VCS Transformations",
-         {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z", "Clipping Near",
-          "Clipping Far"}},
-        {"Culling", {"No culling", "My back-face", "OpenGL back-face & depth buffer"}},
-        {"Lighting",
-         {"Turn on light", "Turn off light", "Change intensity", "Rotate x", "Rotate y", "Rotate z",
-          "Translate x", "Translate y", "Translate z"}},
-        {"Shading",
-         {"No shading", "My constant shading", "OpenGL flat shading", "OpenGL smooth shading", "Texture",
-          "GLSL Phong shading"}},
-        {"Animation", {"Single object", "Multiple objects", "Simple solar system", "Stop animation"}},
-        {"Curve & Surface", {"Get control points", "Bezier curve", "Bezier curve rotation surface"}},
-        {"Quit", {}},
-    };
-    return menu;
-}
+const std::vector<MenuEntry>& mainMenu() { return menuAsShown(); }
 
 namespace {
 

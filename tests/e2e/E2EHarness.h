@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "MenuListing.h"
 #include "TestColor.h"
 
 namespace e2e {
@@ -100,12 +101,7 @@ inline std::string missingMessage(const std::string& file)
 bool lineAt(const Image& img, Rgb color, const double p[3], const ViewCamera& camera = {},
             int radius = kLineRadius);
 
-// The popup menu tree as the viewer builds it: main entries in order ("Reset", the nine
-// submenus, "Quit"); a submenu lists its entry texts, a plain entry lists none.
-struct MenuEntry {
-    std::string label;
-    std::vector<std::string> entries;
-};
+// The popup menu tree as the viewer builds it (menuAsShown() of support/MenuListing.h).
 const std::vector<MenuEntry>& mainMenu();
 
 struct WindowGeometry {

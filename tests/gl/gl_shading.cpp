@@ -14,10 +14,11 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <set>
@@ -30,6 +31,7 @@
 #include "GlTestUtil.h"
 #include "Korvath.h"
 #include "Menu.h"
+#include "MenuTable.h"
 
 // display() ends with a buffer swap; held back here, the frame stays in the back buffer.
 #ifdef _WIN32
@@ -56,52 +58,41 @@ struct Command {
     int y = 0;
 };
 
-Command menuCommand(void (*handler)(int), int value, const std::string& name)
+Command menuCommand(const MenuRow& row) { return {Command::Menu, row.handler, row.value, menuRowLabel(row)}; }
+
+// The command of the menu table's entry with these texts; the texts are the test's own, so one
+// the table lacks ends the test program at once.
+Command entryCommand(const char* submenu, const char* entry)
 {
-    return {Command::Menu, handler, value, name};
+    const MenuRow* row = findMenuRow(submenu, entry);
+    if (row == nullptr) {
+        std::fprintf(stderr, "no menu entry \"%s\" > \"%s\"\n", submenu, entry);
+        std::abort();
+    }
+    return menuCommand(*row);
 }
 
-// Every entry of the popup menu except "Quit".
+// Every entry of the popup menu except "Quit", from the menu table.
 const std::vector<Command>& menuEntries()
 {
     static const std::vector<Command> entries = [] {
         std::vector<Command> e;
-        e.push_back(menuCommand(mainMenu, MainEntry::kReset, "Reset"));
-        const char* objects[] = {"Cube", "Pyramid", "House", "RBM"};
-        for (int v = 1; v <= 4; ++v)
-            e.push_back(menuCommand(ObjSubMenu, v, std::string("Select Object > ") + objects[v - 1]));
-        const char* mcs[] = {"Rotate x", "Rotate y", "Rotate z", "Scale"};
-        for (int v = 1; v <= 4; ++v)
-            e.push_back(menuCommand(MCSTransMenu, v, std::string("MCS > ") + mcs[v - 1]));
-        const char* wcs[] = {"Rotate x", "Rotate y", "Rotate z", "Translate x", "Translate y", "Translate z"};
-        for (int v = 1; v <= 6; ++v)
-            e.push_back(menuCommand(WCSTransMenu, v, std::string("WCS > ") + wcs[v - 1]));
-        const char* vcs[] = {"Rotate x",    "Rotate y",    "Rotate z",      "Translate x",
-                             "Translate y", "Translate z", "Clipping Near", "Clipping Far"};
-        for (int v = 1; v <= 8; ++v)
-            e.push_back(menuCommand(VCSTransMenu, v, std::string("VCS > ") + vcs[v - 1]));
-        const char* cull[] = {"No culling", "My back-face", "OpenGL back-face & depth buffer"};
-        for (int v = 1; v <= 3; ++v)
-            e.push_back(menuCommand(cullMenu, v, std::string("Culling > ") + cull[v - 1]));
-        const char* light[] = {"Rotate x",         "Rotate y",      "Rotate z",
-                               "Translate x",      "Translate y",   "Translate z",
-                               "Change intensity", "Turn on light", "Turn off light"};
-        for (int v = 1; v <= 9; ++v)
-            e.push_back(menuCommand(lightMenu, v, std::string("Lighting > ") + light[v - 1]));
-        const char* shade[] = {
-            "No shading", "My constant shading", "OpenGL flat shading", "OpenGL smooth shading",
-            "Texture",    "GLSL Phong shading"};
-        for (int v = 1; v <= 6; ++v)
-            e.push_back(menuCommand(shadeMenu, v, std::string("Shading > ") + shade[v - 1]));
-        const char* anim[] = {"Single object", "Multiple objects", "Simple solar system", "Stop animation"};
-        for (int v = 1; v <= 4; ++v)
-            e.push_back(menuCommand(animateMenu, v, std::string("Animation > ") + anim[v - 1]));
-        const char* curve[] = {"Get control points", "Bezier curve", "Bezier curve rotation surface"};
-        for (int v = 1; v <= 3; ++v)
-            e.push_back(menuCommand(curveSurfaceMenu, v, std::string("Curve & Surface > ") + curve[v - 1]));
+        for (const MenuRow& row : menuRows())
+            if (!(row.handler == mainMenu && row.value == MainEntry::kQuit))
+                e.push_back(menuCommand(row));
         return e;
     }();
     return entries;
+}
+
+// The entry of the menu table with this handler and value.
+Command commandOf(void (*handler)(int), int value)
+{
+    for (const Command& c : menuEntries())
+        if (c.handler == handler && c.value == value)
+            return c;
+    ADD_FAILURE() << "no menu entry " << value;
+    return menuEntries().front();
 }
 
 // A left drag of |steps| motion events, left of the press point for steps > 0.
@@ -195,8 +186,6 @@ std::vector<Command> randomSequence(std::mt19937& rng, int length)
 // Which object the selection points at: 1..3 the world's shapes, 4 the surface.
 int selectedId() { return selectObj == &myRBM ? 4 : (selectObj != nullptr ? selectObj->getId() : 0); }
 
-const char* const kObjectNames[] = {"", "Cube", "Pyramid", "House", "RBM"};
-
 // The shortest commands that bring a fresh start to the state the history reached: what
 // changes the scene's data (Reset, drags, control points, the curve and the surface), each
 // with the drag family and selection it was made with, then one command per final mode.
@@ -221,8 +210,7 @@ public:
                 (transType == DragStep::kLightOn || transType == DragStep::kLightOff))
                 break;
             seq_.push_back(familyCommand());
-            seq_.push_back(menuCommand(ObjSubMenu, selectedId(),
-                                       std::string("Select Object > ") + kObjectNames[selectedId()]));
+            seq_.push_back(commandOf(ObjSubMenu, selectedId()));
             seq_.push_back(c);
             break;
         }
@@ -232,24 +220,17 @@ public:
     std::vector<Command> finish() const
     {
         std::vector<Command> seq = seq_;
-        const std::vector<Command>& entries = menuEntries();
-        auto find = [&](void (*handler)(int), int value) {
-            for (const Command& c : entries)
-                if (c.handler == handler && c.value == value)
-                    return c;
-            ADD_FAILURE() << "no menu entry " << value;
-            return entries.front();
-        };
         if (cullMode != CullMode::kNone)
-            seq.push_back(find(cullMenu, cullMode == CullMode::kOwnBackFace ? CullEntry::kMyBackFace
-                                                                            : CullEntry::kGLBackFaceDepth));
+            seq.push_back(commandOf(cullMenu, cullMode == CullMode::kOwnBackFace
+                                                  ? CullEntry::kMyBackFace
+                                                  : CullEntry::kGLBackFaceDepth));
         if (renderMode != RenderMode::kWire) {
             const int shadeEntry[] = {ShadeEntry::kNoShading, ShadeEntry::kMyConstant, ShadeEntry::kGLFlat,
                                       ShadeEntry::kGLSmooth,  ShadeEntry::kGLSLPhong,  ShadeEntry::kTexture};
-            seq.push_back(find(shadeMenu, shadeEntry[renderMode]));
+            seq.push_back(commandOf(shadeMenu, shadeEntry[renderMode]));
         }
         if (myLight.on)
-            seq.push_back(find(lightMenu, DragStep::kLightOn));
+            seq.push_back(commandOf(lightMenu, DragStep::kLightOn));
         return seq;
     }
 
@@ -259,18 +240,16 @@ private:
     void addsPoint(const Command& c)
     {
         if (displayOption == DisplayOption::kControlPoints && myBezier.nCtrlPts < Bezier::kMaxCtrlPts) {
-            seq_.push_back(menuCommand(curveSurfaceMenu, CurveEntry::kControlPoints,
-                                       "Curve & Surface > Get control points"));
+            seq_.push_back(commandOf(curveSurfaceMenu, CurveEntry::kControlPoints));
             seq_.push_back(clickCommand(c.x, c.y));
         }
     }
 
+    // The entry that chose the drag family and step in force.
     static Command familyCommand()
     {
-        static const char* const families[] = {"", "MCS", "WCS", "VCS", "Lighting"};
         void (*handlers[])(int) = {nullptr, MCSTransMenu, WCSTransMenu, VCSTransMenu, lightMenu};
-        return menuCommand(handlers[csType], transType,
-                           std::string(families[csType]) + " > entry " + std::to_string(transType));
+        return commandOf(handlers[csType], transType);
     }
 };
 
@@ -362,14 +341,11 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {DisplayOption::kWorld, menuCommand(ObjSubMenu, ObjectEntry::kCube, "Select Object > Cube")},
-    {DisplayOption::kSolar,
-     menuCommand(animateMenu, AnimateEntry::kSolarSystem, "Animation > Simple solar system")},
-    {DisplayOption::kControlPoints,
-     menuCommand(curveSurfaceMenu, CurveEntry::kControlPoints, "Curve & Surface > Get control points")},
-    {DisplayOption::kCurve,
-     menuCommand(curveSurfaceMenu, CurveEntry::kBezierCurve, "Curve & Surface > Bezier curve")},
-    {DisplayOption::kSurface, menuCommand(ObjSubMenu, ObjectEntry::kRBM, "Select Object > RBM")},
+    {DisplayOption::kWorld, entryCommand("Select Object", "Cube")},
+    {DisplayOption::kSolar, entryCommand("Animation", "Simple solar system")},
+    {DisplayOption::kControlPoints, entryCommand("Curve & Surface", "Get control points")},
+    {DisplayOption::kCurve, entryCommand("Curve & Surface", "Bezier curve")},
+    {DisplayOption::kSurface, entryCommand("Select Object", "RBM")},
 };
 
 // Where a Part means the surface's frame to depend on history, it is not compared:
@@ -694,8 +670,8 @@ TEST_F(ShadingTest, CullingDoesNotChangeAClosedSolidDrawnRight)
         Command show;
         int shadeEntry;
     };
-    const Command solar = menuCommand(animateMenu, AnimateEntry::kSolarSystem, "");
-    const Command world = menuCommand(ObjSubMenu, ObjectEntry::kCube, "");
+    const Command solar = entryCommand("Animation", "Simple solar system");
+    const Command world = entryCommand("Select Object", "Cube");
     const Case cases[] = {
         {"solar system, My constant shading", solar, ShadeEntry::kMyConstant},
         {"solar system, OpenGL flat shading", solar, ShadeEntry::kGLFlat},
@@ -775,11 +751,13 @@ TEST_F(ShadingTest, TheCubeHidesALightBehindIt)
         display();
         const Frame on = frame();
         const WindowPoint w = project(c.light[0], c.light[1], c.light[2]);
-        const size_t i = (static_cast<size_t>(std::lround(w.y)) * kW + static_cast<size_t>(std::lround(w.x))) * 3;
+        const size_t i =
+            (static_cast<size_t>(std::lround(w.y)) * kW + static_cast<size_t>(std::lround(w.x))) * 3;
         const bool unchanged = off[i] == on[i] && off[i + 1] == on[i + 1] && off[i + 2] == on[i + 2];
-        EXPECT_EQ(unchanged, c.hidden) << "at the light's centre: off (" << int(off[i]) << ", " << int(off[i + 1])
-                                       << ", " << int(off[i + 2]) << "), on (" << int(on[i]) << ", "
-                                       << int(on[i + 1]) << ", " << int(on[i + 2]) << ")";
+        EXPECT_EQ(unchanged, c.hidden)
+            << "at the light's centre: off (" << int(off[i]) << ", " << int(off[i + 1]) << ", "
+            << int(off[i + 2]) << "), on (" << int(on[i]) << ", " << int(on[i + 1]) << ", " << int(on[i + 2])
+            << ")";
     }
 }
 

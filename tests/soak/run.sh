@@ -65,7 +65,7 @@ if [[ "$build" == asan ]]; then
     bash scripts/install-deps.sh run test
     echo "=== soak: build the sanitizer viewer"
     cmake --preset asan >/dev/null
-    cmake --build --preset asan --target korvath korvath_keep_modules
+    cmake --build --preset asan --target korvath korvath_keep_modules menu_shape
 else
     if [[ -n "$heaptrack" ]]; then
         bash scripts/install-deps.sh run profile
@@ -74,12 +74,18 @@ else
     fi
     echo "=== soak: build the release viewer"
     cmake --preset release >/dev/null
-    cmake --build --preset release --target korvath
+    cmake --build --preset release --target korvath menu_shape
 fi
 
 out=build/soak
 rm -rf "$out"
 mkdir -p "$out"
+
+# The menu tree, from the program's own menu table: one line per main-menu entry, in order,
+# with the entry count of its submenu (0 for a plain entry), its text and the submenu's entry
+# texts, separated by tabs. Its leak check
+# stays off: it starts no GL, and only the viewer's leaks are of interest here.
+ASAN_OPTIONS=detect_leaks=0 "build/$build/menu_shape" >"$out/menu_shape.txt"
 actions_log=$out/actions.log
 : >"$actions_log"
 
@@ -157,11 +163,43 @@ if [[ -n "$heaptrack" ]]; then
 fi
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 
-# The menu tree: entry counts of the main menu's entries in order (0: a plain entry). Index 0 is
-# "Reset" and index 10 "Quit".
-submenu_sizes=(0 4 4 6 8 3 9 6 4 3 0)
+# The menu tree: the main menu's entry texts and their submenus' entry counts, in order (0: a
+# plain entry), each submenu's entry texts (one line of the shape each), and the positions of
+# the entries the soak picks by name.
+submenu_sizes=()
+main_texts=()
+shape_lines=()
+while IFS= read -r line; do
+    IFS=$'\t' read -r count text _ <<<"$line"
+    submenu_sizes+=("$count")
+    main_texts+=("$text")
+    shape_lines+=("$line")
+done <"$out/menu_shape.txt"
 main_count=${#submenu_sizes[@]}
-quit_index=10
+main_index() {  # the position of main-menu entry $1
+    local i
+    for ((i = 0; i < main_count; i++)); do
+        [[ "${main_texts[i]}" == "$1" ]] && { echo "$i"; return 0; }
+    done
+    echo "soak: the menu has no entry \"$1\" (see $out/menu_shape.txt)" >&2
+    return 1
+}
+sub_index() {  # the position of entry $2 in the submenu at main-menu position $1
+    local fields i
+    IFS=$'\t' read -r -a fields <<<"${shape_lines[$1]}"
+    for ((i = 2; i < ${#fields[@]}; i++)); do
+        [[ "${fields[i]}" == "$2" ]] && { echo $((i - 2)); return 0; }
+    done
+    echo "soak: the submenu \"${main_texts[$1]}\" has no entry \"$2\" (see $out/menu_shape.txt)" >&2
+    return 1
+}
+reset_index=$(main_index "Reset")
+quit_index=$(main_index "Quit")
+# Random picks choose among every main-menu entry but Quit.
+pickable=()
+for ((i = 0; i < main_count; i++)); do
+    ((i == quit_index)) || pickable+=("$i")
+done
 
 visible_menus() { xdotool search --onlyvisible --name '^freeglut menu$' 2>/dev/null || true; }
 
@@ -247,7 +285,7 @@ check_repaint() {
     local t=$1 r=0 g=0 b=0 i
     repaint_checks=$((repaint_checks + 1))
     echo "t=${t}s check: Reset, wait for the axes" >>"$actions_log"
-    if ! pick 0; then
+    if ! pick "$reset_index"; then
         fail "t=${t}s: the menu did not answer"
         return
     fi
@@ -283,7 +321,7 @@ clamp() {
 }
 
 random_pick() {
-    local main=$((RANDOM % quit_index)) sub=-1
+    local main=${pickable[RANDOM % ${#pickable[@]}]} sub=-1
     local n=${submenu_sizes[main]}
     ((n > 0)) && sub=$((RANDOM % n))
     echo "pick $main $sub" >>"$actions_log"
@@ -328,13 +366,17 @@ fixed_drag() {
     xdotool "${args[@]}"
 }
 
-# The main menu's indices of Culling, Lighting and Shading, and their entry counts.
-cull_index=5 light_index=6 shade_index=7
+# The main menu's indices of Culling, Lighting and Shading; their entry counts are in
+# submenu_sizes.
+cull_index=$(main_index "Culling")
+light_index=$(main_index "Lighting")
+light_on=$(sub_index "$light_index" "Turn on light")
+shade_index=$(main_index "Shading")
 run_cycle() {
     local shading culling
-    echo "pick $light_index 0 (cycle: Turn on light)" >>"$actions_log"
+    echo "pick $light_index $light_on (cycle: Turn on light)" >>"$actions_log"
     picks=$((picks + 1))
-    pick "$light_index" 0 || return 1
+    pick "$light_index" "$light_on" || return 1
     for ((shading = 0; shading < submenu_sizes[shade_index]; shading++)); do
         for ((culling = 0; culling < submenu_sizes[cull_index]; culling++)); do
             echo "cycle: shading $shading, culling $culling, drag" >>"$actions_log"

@@ -1,7 +1,6 @@
 // The gallery's pure parts: its command-line option, its list of states (run through the real
 // menu handlers without a window), labels, image composition, index page and file writing.
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -26,6 +25,7 @@
 #include "GalleryFiles.h"
 #include "Korvath.h"
 #include "Menu.h"
+#include "MenuTable.h"
 
 namespace {
 
@@ -99,23 +99,18 @@ TEST(GalleryStatesTest, NamesEveryStateOnceWithTheFixedNames)
     EXPECT_EQ(files, galleryFrameFiles());
 }
 
-// Runs the steps as the gallery does, minus the frames, and leaves the animation unrun.
-void applySteps(const GalleryState& state)
+// Runs the steps through the gallery's own runner, minus the frames.
+void applySteps(const GalleryState& state, GalleryProgress& progress)
 {
     for (const GalleryStep& step : state.steps) {
-        switch (step.kind) {
-        case GalleryStep::Kind::Menu:
-            step.handler(step.value);
-            break;
-        case GalleryStep::Kind::LeftClick:
-            mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_DOWN, step.x, step.y);
-            mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, step.x, step.y);
-            break;
-        case GalleryStep::Kind::SolarSteps:
+        if (step.kind == GalleryStep::Kind::Menu) {
+            ASSERT_NE(step.row, nullptr) << "a pick of no menu entry";
+        }
+        if (step.kind == GalleryStep::Kind::SolarSteps) {
             EXPECT_EQ(currentIdleCallback, &solar2) << "steps of another animation";
             EXPECT_EQ(step.count, kGallerySolarSteps);
-            break;
         }
+        applyGalleryStep(step, progress);
     }
 }
 
@@ -170,13 +165,17 @@ Promise promiseOf(const std::string& file)
 // file name promises, whatever state the previous one left.
 TEST(GalleryStatesTest, CommandsReachTheStateTheFileNames)
 {
+    GalleryProgress progress;
     for (const GalleryState& s : galleryStates()) {
         SCOPED_TRACE(s.file);
         ASSERT_FALSE(s.steps.empty());
-        EXPECT_EQ(s.steps.front().handler, &mainMenu);
-        EXPECT_EQ(s.steps.front().value, 1) << "a state starts with Reset";
+        ASSERT_NE(s.steps.front().row, nullptr);
+        EXPECT_EQ(s.steps.front().row->handler, &mainMenu);
+        EXPECT_EQ(s.steps.front().row->value, 1) << "a state starts with Reset";
 
-        applySteps(s);
+        applySteps(s, progress);
+        if (HasFatalFailure())
+            return;
         const Promise p = promiseOf(s.file);
         ASSERT_NE(p.display, -1) << "a name of no known pattern";
         EXPECT_EQ(displayOption, p.display);
@@ -654,7 +653,8 @@ TEST(GalleryReadinessTest, RefusesFewerThanEightBitsAChannel)
         int red, green, blue;
         bool ok;
     };
-    const Case cases[] = {{8, 8, 8, true}, {10, 10, 10, true}, {5, 6, 5, false}, {8, 8, 4, false}, {0, 0, 0, false}};
+    const Case cases[] = {
+        {8, 8, 8, true}, {10, 10, 10, true}, {5, 6, 5, false}, {8, 8, 4, false}, {0, 0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue));
         const std::string problem = galleryColorProblem(c.red, c.green, c.blue);

@@ -1,0 +1,34 @@
+#pragma once
+// The gallery's index page: every image labelled by its menu entries, the culling methods
+// side by side with the count of pixels in which two of them differ, and links into the
+// first-hour tour (docs/tour.md).
+
+#include <string>
+#include <vector>
+
+#include "GalleryStates.h"
+
+// The number of pixels in which "My back-face" and OpenGL culling differ, for
+// one shading with the light on or off.
+struct GalleryComparison {
+    int shading = 0;
+    bool light = false;
+    long differingPixels = 0;
+};
+
+// The step of the first-hour tour (docs/tour.md) that shows a gallery image,
+// e.g. 3 for "world-wire-opengl-light-off.png"; 0 for an image it does not show.
+int galleryTourStep(const std::string& file);
+
+// The tour as a file:// URL for the index page's links: docs/tour.md below the
+// working folder (the viewer run from its source tree), else the copy installed
+// with the documentation, <folder of the executable>/../share/doc/korvath/tour.md;
+// empty when there is neither.
+std::string galleryTourUrl();
+
+// index.html: every image labelled by its menu entries; for each shading the
+// three culling methods side by side with the comparison's count. With a
+// tourUrl, the caption of each image the tour shows links to its step there.
+std::string galleryIndexHtml(const std::vector<GalleryState>& states,
+                             const std::vector<GalleryComparison>& comparisons,
+                             const std::string& tourUrl = std::string());
