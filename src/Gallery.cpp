@@ -14,10 +14,6 @@
 #include "Korvath.h"
 #include "World.h"
 
-// The gallery's clicks reach the mouse callback with freeglut's own codes.
-static_assert(GalleryMouse::kLeftButton == GLUT_LEFT_BUTTON && GalleryMouse::kDown == GLUT_DOWN &&
-              GalleryMouse::kUp == GLUT_UP);
-
 namespace {
 
 // The frame just drawn, from the back buffer: the front buffer of a window

@@ -173,8 +173,8 @@ void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (
             afterPick();
         break;
     case GalleryStep::Kind::LeftClick:
-        mouseActionFcn(GalleryMouse::kLeftButton, GalleryMouse::kDown, step.x, step.y);
-        mouseActionFcn(GalleryMouse::kLeftButton, GalleryMouse::kUp, step.x, step.y);
+        mouseActionFcn(kLeftButton, kButtonDown, step.x, step.y);
+        mouseActionFcn(kLeftButton, kButtonUp, step.x, step.y);
         break;
     case GalleryStep::Kind::SolarSteps:
         // The steps of the installed animation, as its idle calls would take them.

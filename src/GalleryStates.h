@@ -59,14 +59,6 @@ std::vector<GalleryState> galleryStates();
 // The menu entries of a state's steps, e.g. "Reset, Culling > My back-face".
 std::string galleryLabel(const GalleryState& state);
 
-// The button and its press and release as the mouse callback (mouseActionFcn) takes them:
-// freeglut's values, which the gallery's run checks against freeglut's header.
-namespace GalleryMouse {
-constexpr int kLeftButton = 0;
-constexpr int kDown = 0;
-constexpr int kUp = 1;
-}  // namespace GalleryMouse
-
 // What taking the steps has done that outlasts a state: Reset does not stop the solar
 // system's clock, so its animation steps count from start-up.
 struct GalleryProgress {

@@ -1,13 +1,9 @@
 #include "Menu.h"
 
-#include <GL/freeglut.h>
-
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "Korvath.h"
-#include "MenuTable.h"
 #include "Renderer.h"
 #include "Sphere.h"
 
@@ -17,28 +13,6 @@ float earthRotationAngle = 0.0f;
 float moonRotationAngle = 0.0f;
 float earthOrbitAngle = 0.0f;
 float moonOrbitAngle = 0.0f;
-
-void menu()
-{
-    // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
-    const std::vector<MainMenuItem> items = mainMenuItems();
-    std::vector<int> submenuIds(items.size(), 0);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].submenu)
-            continue;
-        submenuIds[i] = glutCreateMenu(items[i].rows.front()->handler);
-        for (const MenuRow* row : items[i].rows)
-            glutAddMenuEntry(row->entry, row->value);
-    }
-
-    glutCreateMenu(mainMenuHandler());
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].submenu)
-            glutAddSubMenu(items[i].text, submenuIds[i]);
-        else
-            glutAddMenuEntry(items[i].text, items[i].rows.front()->value);
-    }
-}
 
 void mainMenu(int v)
 {
