@@ -35,5 +35,8 @@ struct FrameInputs {
 };
 
 // The inputs as the program's state has them now; drawFrame takes them once per
-// frame, and a drawing's no-argument draw() takes them for itself.
+// frame, and a drawing's no-argument draw() takes them for itself. The state that
+// owns the globals gives its reader (setFrameInputsSource); without one, the
+// defaults above.
 FrameInputs currentFrameInputs();
+void setFrameInputsSource(FrameInputs (*source)());

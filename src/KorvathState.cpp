@@ -49,7 +49,8 @@ void setIdleCallback(void (*callback)())
     renderer().setIdle(callback);
 }
 
-FrameInputs currentFrameInputs()
+namespace {
+FrameInputs inputsFromState()
 {
     FrameInputs in;
     in.renderMode = renderMode;
@@ -66,6 +67,10 @@ FrameInputs currentFrameInputs()
     in.winHeight = winHeight;
     return in;
 }
+
+// The drawings read the globals only through the frame's inputs; this is where they come from.
+[[maybe_unused]] const bool inputsSourceSet = (setFrameInputsSource(inputsFromState), true);
+}  // namespace
 
 void mouseActionFcn(int button, int state, int x, int y)
 {

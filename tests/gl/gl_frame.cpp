@@ -138,6 +138,7 @@ TEST_F(FrameTest, CameraMatricesMatchGluAndLeaveModelViewCurrent)
 
 class Probe : public Shape {
 public:
+    using Shape::draw;
     void draw() override {}
 };
 

@@ -17,6 +17,7 @@ namespace {
 // The smallest drawable shape: only its modelling state matters here.
 class Probe : public Shape {
 public:
+    using Shape::draw;
     void draw() override {}
 };
 
