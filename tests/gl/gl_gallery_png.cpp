@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
-
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>

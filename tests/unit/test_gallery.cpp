@@ -1,11 +1,9 @@
 // The gallery's pure parts: its command-line option, its list of states (run through the real
-// menu handlers without a window), labels, image composition, index page and file writing.
+// menu handlers without a window), labels, image composition, index page and the writes
+// through a temporary name. The PNG files are the GL layer's (gl/gl_gallery_png.cpp).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
