@@ -54,11 +54,7 @@ Cube::~Cube() = default;
 
 void Cube::draw() { draw(currentFrameInputs()); }
 
-void Cube::draw(const FrameInputs& in)
-{
-    // In texture mode the cube switches texturing on for all its faces.
-    drawFaces(6, in, Texturing::WholeModel);
-}
+void Cube::draw(const FrameInputs& in) { drawFaces(6, in); }
 
 Polyhedron::FaceData Cube::faceData(int i) const
 {

@@ -164,12 +164,12 @@ public:
         glPopMatrix();
     }
 
-    void beginModel(const Shape& model, const FrameInputs& in, bool wholeModelTextured) override
+    void beginModel(const Shape& model, const FrameInputs& in) override
     {
         glPushMatrix();
         model.ctmMultiply();
         glScalef(model.s, model.s, model.s);
-        beginModelState(in, wholeModelTextured);
+        beginModelState(in);
     }
 
     void modelFace(const Polyhedron::FaceData& f, const FrameInputs& in, float shade) override

@@ -34,7 +34,7 @@ void lightWithOwnMaterials()
 void useShadeModel(int renderMode) { glShadeModel(renderMode == RenderMode::kGLFlat ? GL_FLAT : GL_SMOOTH); }
 }  // namespace
 
-void beginModelState(const FrameInputs& in, bool wholeModelTextured)
+void beginModelState(const FrameInputs& in)
 {
     glEnable(GL_NORMALIZE);
     const bool glCulling = in.cullMode == CullMode::kGLBackFace || in.cullMode == CullMode::kGLBackFaceDepth;
@@ -44,8 +44,8 @@ void beginModelState(const FrameInputs& in, bool wholeModelTextured)
     // Texture mode hides the back faces by depth whatever the culling: a face's image must
     // not show through the faces in front of it.
     setEnabled(GL_DEPTH_TEST, in.depthTested());
-    // Only texture mode textures; "Texture" leaves GL_TEXTURE_2D on for later frames.
-    setEnabled(GL_TEXTURE_2D, in.renderMode == RenderMode::kTexture && wholeModelTextured);
+    // In texture mode each face switches texturing on for its own image and off again.
+    glDisable(GL_TEXTURE_2D);
 
     switch (in.renderMode) {
     case RenderMode::kWire:

@@ -6,9 +6,10 @@
 //   models     culling on under OpenGL culling; depth test when depth-tested;
 //              GL_NORMALIZE; lines in wire-frame, else filled; GL lighting with
 //              light 0 and the faces' own materials when GL lighting is active;
-//              texturing for a whole model in texture mode. Afterwards depth
-//              test, lighting, light 0 and GL_NORMALIZE are off and polygons
-//              filled; culling and texturing stay as set for the next model.
+//              texturing off (in texture mode each face switches it on for its
+//              image and off again). Afterwards depth test, lighting, light 0
+//              and GL_NORMALIZE are off and polygons filled; culling stays as
+//              set for the next model.
 //   surface    depth test when depth-tested; lit with a cyan material when GL
 //              lighting is active, by the fixed set-up (colour material) in
 //              "GLSL Phong shading"; back faces as lines. Afterwards the same
@@ -26,7 +27,7 @@
 struct FrameInputs;
 class Light;
 
-void beginModelState(const FrameInputs& in, bool wholeModelTextured);
+void beginModelState(const FrameInputs& in);
 void endModelState();
 
 void beginSurfaceState(const FrameInputs& in);

@@ -105,10 +105,10 @@ void Polyhedron::drawFace(int i, const FrameInputs& in) const
     renderer().modelFace(faceData(i), in, shade);
 }
 
-void Polyhedron::drawFaces(int faceCount, const FrameInputs& in, Texturing texturing) const
+void Polyhedron::drawFaces(int faceCount, const FrameInputs& in) const
 {
     Renderer& r = renderer();
-    r.beginModel(*this, in, texturing == Texturing::WholeModel);
+    r.beginModel(*this, in);
     for (int i = 0; i < faceCount; ++i)
         if (in.cullMode != CullMode::kOwnBackFace || isFrontface(i, *in.camera))
             drawFace(i, in);

@@ -41,11 +41,6 @@ public:
     void drawFace(int i, const FrameInputs& in) const;
 
 protected:
-    // Who switches texturing on in texture mode: the model's draw, for all its
-    // faces (the cube), or each face for itself (the pyramid). Either way the
-    // depth test is on in texture mode, so no face's image shows through.
-    enum class Texturing { WholeModel, EachFace };
-
     // Face i as the model's tables give it.
     virtual FaceData faceData(int i) const = 0;
 
@@ -61,5 +56,5 @@ protected:
     // Draws faces 0 .. faceCount - 1 with the model's matrix and scale, in the
     // GL state the modes need, skipping the faces the own back-face test finds
     // turned away when that is the culling.
-    void drawFaces(int faceCount, const FrameInputs& in, Texturing texturing) const;
+    void drawFaces(int faceCount, const FrameInputs& in) const;
 };

@@ -75,12 +75,7 @@ Pyramid::~Pyramid() = default;
 
 void Pyramid::draw() { draw(currentFrameInputs()); }
 
-void Pyramid::draw(const FrameInputs& in)
-{
-    // Texture mode has no row of its own here: each face switches texturing
-    // on for itself; the depth test is on, as for the cube.
-    drawFaces(5, in, Texturing::EachFace);
-}
+void Pyramid::draw(const FrameInputs& in) { drawFaces(5, in); }
 
 Polyhedron::FaceData Pyramid::faceData(int i) const
 {

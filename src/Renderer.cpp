@@ -14,7 +14,7 @@ public:
     void worldAxes(const FrameInputs&) override {}
     void feedLight0(const Light&) override {}
     void lightMarker(const Light&) override {}
-    void beginModel(const Shape&, const FrameInputs&, bool) override {}
+    void beginModel(const Shape&, const FrameInputs&) override {}
     void modelFace(const Polyhedron::FaceData&, const FrameInputs&, float) override {}
     void endModel() override {}
     void beginPart(const Shape&) override {}

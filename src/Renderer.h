@@ -44,10 +44,9 @@ public:
     virtual void lightMarker(const Light& light) = 0;
 
     // A model drawn face by face: its matrix and scale and the GL state the modes
-    // need, then the faces, then everything switched off again. wholeModelTextured:
-    // the model switches texturing on for all its faces in texture mode, rather
-    // than each face for itself.
-    virtual void beginModel(const Shape& model, const FrameInputs& in, bool wholeModelTextured) = 0;
+    // need, then the faces, then everything switched off again. In texture mode
+    // each face switches texturing on for its own image and off again.
+    virtual void beginModel(const Shape& model, const FrameInputs& in) = 0;
     // One face; shade is the factor of the own constant shading.
     virtual void modelFace(const Polyhedron::FaceData& face, const FrameInputs& in, float shade) = 0;
     virtual void endModel() = 0;

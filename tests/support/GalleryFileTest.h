@@ -20,8 +20,13 @@ inline RgbImage filled(int width, int height, std::uint8_t r, std::uint8_t g, st
     RgbImage img;
     img.width = width;
     img.height = height;
-    for (int i = 0; i < width * height; ++i)
-        img.pixels.insert(img.pixels.end(), {r, g, b});
+    // Filled in place: GCC 12 for Windows sees a false overflow in inserting a list here.
+    img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (std::size_t i = 0; i < img.pixels.size(); i += 3) {
+        img.pixels[i] = r;
+        img.pixels[i + 1] = g;
+        img.pixels[i + 2] = b;
+    }
     return img;
 }
 
