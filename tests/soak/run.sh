@@ -83,8 +83,8 @@ mkdir -p "$out"
 
 # The menu tree, from the program's own menu table: one line per main-menu entry, in order,
 # with the entry count of its submenu (0 for a plain entry), its text and the submenu's entry
-# texts, separated by tabs. Its leak check
-# stays off: it starts no GL, and only the viewer's leaks are of interest here.
+# texts, separated by tabs. Its leak check stays off: it starts no GL, and only the viewer's
+# leaks are of interest here.
 ASAN_OPTIONS=detect_leaks=0 "build/$build/menu_shape" >"$out/menu_shape.txt"
 actions_log=$out/actions.log
 : >"$actions_log"
