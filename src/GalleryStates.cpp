@@ -173,8 +173,8 @@ void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (
             afterPick();
         break;
     case GalleryStep::Kind::LeftClick:
-        mouseActionFcn(kLeftButton, kButtonDown, step.x, step.y);
-        mouseActionFcn(kLeftButton, kButtonUp, step.x, step.y);
+        mouseActionFcn(kLeftButton, kPressed, step.x, step.y);
+        mouseActionFcn(kLeftButton, kReleased, step.x, step.y);
         break;
     case GalleryStep::Kind::SolarSteps:
         // The steps of the installed animation, as its idle calls would take them.

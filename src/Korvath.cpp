@@ -11,7 +11,7 @@
 #include "Sphere.h"
 
 // The mouse callbacks compare with freeglut's values under names of their own.
-static_assert(kLeftButton == GLUT_LEFT_BUTTON && kButtonDown == GLUT_DOWN && kButtonUp == GLUT_UP,
+static_assert(kLeftButton == GLUT_LEFT_BUTTON && kPressed == GLUT_DOWN && kReleased == GLUT_UP,
               "the mouse callbacks' button values are freeglut's");
 
 void init()

@@ -59,8 +59,8 @@ void reshape(int w, int h);
 
 // The mouse callbacks take freeglut's values of the left button and its states.
 constexpr int kLeftButton = 0;
-constexpr int kButtonDown = 0;
-constexpr int kButtonUp = 1;
+constexpr int kPressed = 0;
+constexpr int kReleased = 1;
 void mouseActionFcn(int button, int state, int x, int y);
 void mouseMotionFcn(int x, int y);
 

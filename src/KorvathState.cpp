@@ -76,14 +76,14 @@ void mouseActionFcn(int button, int state, int x, int y)
 {
     if (button != kLeftButton)
         return;
-    if (state == kButtonDown) {
+    if (state == kPressed) {
         isInMove = 1;
         xbegin = x;
-    } else if (state == kButtonUp) {
+    } else if (state == kReleased) {
         isInMove = 0;
     }
 
-    if (state == kButtonDown && displayOption == DisplayOption::kControlPoints) {
+    if (state == kPressed && displayOption == DisplayOption::kControlPoints) {
         // Pixels from the window centre, y up, as the 2-D view shows them; the centre is
         // taken in whole pixels, as the 2-D view takes its halves.
         const int centreX = winWidth / 2;
