@@ -74,8 +74,6 @@ void drawGrid(const Surface& g, int renderMode)
     case RenderMode::kGLFlat:
     case RenderMode::kGLSmooth:
     case RenderMode::kFixedLighting:
-        glPolygonMode(GL_FRONT, GL_FILL);
-        glPolygonMode(GL_BACK, GL_LINE);
         glColor3f(0.0f, 1.0f, 1.0f);
         for (int c = 0; c < C - 1; ++c)
             drawStrip(g, c, nullptr, nullptr);
@@ -90,8 +88,6 @@ void drawGrid(const Surface& g, int renderMode)
             tCoord[c] = static_cast<float>(c) / static_cast<float>(C - 1);
 
         glEnable(GL_TEXTURE_2D);
-        glPolygonMode(GL_FRONT, GL_FILL);
-        glPolygonMode(GL_BACK, GL_LINE);
         for (int c = 0; c < C - 1; ++c)
             drawStrip(g, c, sCoord, tCoord);
         glDisable(GL_TEXTURE_2D);
@@ -152,11 +148,8 @@ public:
 
     void lightMarker(const Light& light) override
     {
-        // A plain grey ball in every mode, filled on both sides, under the depth rule the
-        // caller set.
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        // A plain grey ball in every mode, under the depth rule the caller set.
+        markerDrawState();
         glPushMatrix();
         light.ctmMultiply();
         glColor3f(light.intensity, light.intensity, light.intensity);

@@ -82,6 +82,19 @@ void beginSurfaceState(const FrameInputs& in)
     // The polygon mode the strips set is put back as found, so no later drawing turns to
     // a mesh.
     glPushAttrib(GL_POLYGON_BIT);
+    switch (in.renderMode) {
+    case RenderMode::kOwnConstant:
+    case RenderMode::kGLFlat:
+    case RenderMode::kGLSmooth:
+    case RenderMode::kFixedLighting:
+    case RenderMode::kTexture:
+        // Filled strips, their back faces as lines.
+        glPolygonMode(GL_FRONT, GL_FILL);
+        glPolygonMode(GL_BACK, GL_LINE);
+        break;
+    default:  // the wire frame draws its own line loops
+        break;
+    }
     setEnabled(GL_DEPTH_TEST, in.depthTested());
     if (in.renderMode != RenderMode::kTexture)
         glDisable(GL_TEXTURE_2D);
@@ -132,6 +145,12 @@ void beginPlainState(const FrameInputs& in)
 }
 
 void beginMarkerState(const FrameInputs& in) { setEnabled(GL_DEPTH_TEST, in.depthTested()); }
+
+void markerDrawState()
+{
+    usePlainColors();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
 
 void endFrame() { glDisable(GL_DEPTH_TEST); }
 

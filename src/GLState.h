@@ -41,6 +41,8 @@ void beginPlainState(const FrameInputs& in);
 // The marker drawn last takes the solids' depth rule; while the light is on, the
 // marker itself draws without lighting or texture.
 void beginMarkerState(const FrameInputs& in);
+// The marker's own drawing: its plain colour, filled on both sides.
+void markerDrawState();
 // The depth test off, as every frame ends.
 void endFrame();
 
