@@ -174,10 +174,10 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     const bool sizeKnown = size.has_value();
     const std::uintmax_t fileSize = size.value_or(0);
 
-    // The header, field by field. The size, the bit depth, the compression and
-    // where the pixel data starts matter; the rest is not checked.
-    getByte(in);   // signature 'B'
-    getByte(in);   // signature 'M'
+    // The header, field by field. The signature, the size, the bit depth, the
+    // compression and where the pixel data starts matter; the rest is not checked.
+    const unsigned int signature0 = getByte(in);
+    const unsigned int signature1 = getByte(in);
     getLong(in);   // file size
     getShort(in);  // reserved
     getShort(in);  // reserved
@@ -192,18 +192,28 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
         getLong(in);  // image size .. important colours
     // Header bytes the input lacks; those read as 0.
     const long long headerMissing = in.missing;
+    // Every BMP file starts with the letters B and M; anything else only looks
+    // like a header by chance.
+    const bool bmpSignature = signature0 == 'B' && signature1 == 'M';
+    const char* const notBmp = "not a BMP file";
 
     if (bitsPerPixel != 24) {
         std::printf("not a 24 bit/pixelimage!\n");
-        if (!sizeKnown)
-            explain(name, "not a 24-bit image");
-        else if (fileSize == 0)
+        if (sizeKnown && fileSize == 0)
             explain(name, "the file is empty");
-        else if (headerMissing > 0)
+        else if (sizeKnown && headerMissing > 0)
             explain(name, "only " + byteCount(fileSize) + ", too short for the " +
                               std::to_string(kHeaderBytes) + "-byte header of a BMP image");
+        else if (!bmpSignature)
+            explain(name, notBmp);
+        else if (!sizeKnown)
+            explain(name, "not a 24-bit image");
         else
             explain(name, std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
+        return 0;
+    }
+    if (!bmpSignature) {
+        explain(name, notBmp);
         return 0;
     }
     if (compression != 0) {
@@ -221,8 +231,16 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     if (w < 0 || h < 0 || w > RGBpixmap::kMaxSide || h > RGBpixmap::kMaxSide ||
         count > RGBpixmap::kMaxPixels) {
         std::printf("unsupported image size: %d x %d\n", static_cast<int>(w), static_cast<int>(h));
-        explain(name, "images of up to " + std::to_string(RGBpixmap::kMaxSide) + " pixels a side and " +
-                          std::to_string(RGBpixmap::kMaxPixels) + " pixels in all are read");
+        if (h < 0 && w >= 0)
+            explain(name, "top-down images are not supported");
+        else
+            explain(name, "images of up to " + std::to_string(RGBpixmap::kMaxSide) + " pixels a side and " +
+                              std::to_string(RGBpixmap::kMaxPixels) + " pixels in all are read");
+        return 0;
+    }
+    // An image without pixels would make an empty texture and an empty picture.
+    if (count == 0) {
+        explain(name, "the image has no pixels (" + std::to_string(w) + " x " + std::to_string(h) + ")");
         return 0;
     }
 
@@ -249,14 +267,12 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
 
     const std::uint32_t padding = rowLength(width) - 3u * width;
 
-    // Zero-filled, so pixels past the end of short input are black.
-    mRGB* fresh = new (std::nothrow) mRGB[static_cast<std::size_t>(count)];
+    // Zero-filled, so pixels past the end of short input are black. The image
+    // replaces pm's only once it is read: a read that fails part-way (a disk
+    // error) leaves pm as it was.
+    std::unique_ptr<mRGB[]> fresh(new (std::nothrow) mRGB[static_cast<std::size_t>(count)]);
     if (fresh == nullptr)
         return 0;
-    delete[] pm.pixel;
-    pm.pixel = fresh;
-    pm.nRows = h;
-    pm.nCols = w;
 
     // The pixel bytes are taken from the buffer directly, one at a time: this
     // loop is nearly all the time of a read. A byte is 0..255 and the end is
@@ -265,10 +281,11 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     // header promised are then reported.
     static_assert(std::char_traits<char>::eof() < 0, "the end of a stream is negative");
     const std::uint32_t rowLen = rowLength(width);
-    const int cols = pm.nCols;
+    const int cols = w;
+    const int rows = h;
     int row = 0;
-    for (; row < pm.nRows && !in.ended; ++row) {
-        mRGB* const out = pm.pixel + static_cast<long long>(row) * cols;
+    for (; row < rows && !in.ended; ++row) {
+        mRGB* const out = fresh.get() + static_cast<long long>(row) * cols;
         for (int col = 0; col < cols; ++col) {
             const int b = from.sbumpc();
             const int g = from.sbumpc();
@@ -291,7 +308,11 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
         }
     }
     // Missing: the bytes asked for after the end, and those of the rows never begun.
-    const long long missing = in.missing + static_cast<long long>(rowLen) * (pm.nRows - row);
+    const long long missing = in.missing + static_cast<long long>(rowLen) * (rows - row);
+    delete[] pm.pixel;
+    pm.pixel = fresh.release();
+    pm.nRows = rows;
+    pm.nCols = cols;
     if (missing > 0) {
         std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", name.c_str(),
                     missing);
@@ -327,8 +348,20 @@ int RGBpixmap::readBMPFile(std::string fname)
     }
     std::error_code sizeError;
     const std::uintmax_t fileSize = std::filesystem::file_size(fname, sizeError);
-    return readBMP(*this, *file.rdbuf(), sizeError ? std::nullopt : std::optional<std::uintmax_t>(fileSize),
-                   fname);
+    // A read that fails (a failing disk, a lost network file system) makes the
+    // file stream throw, whatever its exception mask: the reader takes its bytes
+    // from the buffer directly. The image is then left as it was.
+    try {
+        return readBMP(*this, *file.rdbuf(),
+                       sizeError ? std::nullopt : std::optional<std::uintmax_t>(fileSize), fname);
+    } catch (const std::ios_base::failure& failure) {
+        const std::error_code& code = failure.code();
+        const bool fromSystem =
+            code.category() == std::generic_category() || code.category() == std::system_category();
+        explain(fname,
+                fromSystem && code.value() != 0 ? std::strerror(code.value()) : "the file cannot be read");
+        return 0;
+    }
 }
 
 int RGBpixmap::readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name)

@@ -192,24 +192,6 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    // A header with these raw width and height fields is refused: 0, and the
-    // pixmap keeps its previous image.
-    void expectHeaderRefused(std::uint32_t width, std::uint32_t height) const
-    {
-        Header h;
-        h.width = width;
-        h.height = height;
-        h.sizesFromDimensions = false;
-        const std::string file = writeFixture("refused.bmp", concat(headerBytes(h), pixelRows(2, 2)));
-        RGBpixmap pm;
-        fillPattern(pm, 2, 3);
-        const Snapshot before(pm);
-        StdoutCapture quiet;
-        const int result = pm.readBMPFile(file);
-        EXPECT_EQ(result, 0);
-        before.expectUnchanged(pm);
-    }
-
     fs::path dir;
 };
 
@@ -341,7 +323,8 @@ TEST_F(BmpTest, MissingFileIsReportedByName)
     const std::string file = path("absent.bmp");
     StdoutCapture out;
     const int result = pm.readBMPFile(file);
-    EXPECT_EQ(out.take(), " can't open file: " + file + "\nkorvath: " + file + ": No such file or directory\n");
+    EXPECT_EQ(out.take(),
+              " can't open file: " + file + "\nkorvath: " + file + ": No such file or directory\n");
     EXPECT_EQ(result, 0);
     before.expectUnchanged(pm);
 }
@@ -355,7 +338,8 @@ TEST_F(BmpTest, DirectoryIsReportedLikeAMissingFile)
     const Snapshot before(pm);
     StdoutCapture out;
     const int result = pm.readBMPFile(name);
-    EXPECT_EQ(out.take(), " can't open file: " + name + "\nkorvath: " + name + ": a folder, not an image file\n");
+    EXPECT_EQ(out.take(),
+              " can't open file: " + name + "\nkorvath: " + name + ": a folder, not an image file\n");
     EXPECT_EQ(result, 0);
     before.expectUnchanged(pm);
 }
@@ -381,23 +365,20 @@ TEST_F(BmpTest, OtherBitDepthsAreRefusedAndLeaveTheImage)
     }
 }
 
-// Besides the width, the height, the bit depth, the compression and the data offset
-// (below), no header field matters.
+// Besides the signature and the width, the height, the bit depth, the compression and the
+// data offset (below), no header field matters.
 TEST_F(BmpTest, UncheckedHeaderFieldsDoNotMatter)
 {
     struct Case {
         const char* name;
         Header header;
     };
-    std::vector<Case> cases(4);
+    std::vector<Case> cases(3);
     cases[0].name = "valid";
-    cases[1].name = "signature XY";
-    cases[1].header.sig0 = 'X';
-    cases[1].header.sig1 = 'Y';
-    cases[2].name = "information header size 12";
-    cases[2].header.infoSize = 12;
-    cases[3].name = "file and image size 0";
-    cases[3].header.sizesFromDimensions = false;
+    cases[1].name = "information header size 12";
+    cases[1].header.infoSize = 12;
+    cases[2].name = "file and image size 0";
+    cases[2].header.sizesFromDimensions = false;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.header.width = 3;
@@ -408,6 +389,91 @@ TEST_F(BmpTest, UncheckedHeaderFieldsDoNotMatter)
         expectPattern(pm, 2, 3);
     }
 }
+
+// A file that does not start with B and M is not a BMP file, however well the rest would
+// read; when its bit depth is not 24 either, the line about the depth stays first.
+TEST_F(BmpTest, FileWithoutTheBmSignatureIsRefused)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string firstLine;  // the line printed before the reason, if any
+    };
+    const auto withSignature = [](char a, char b) {
+        Header h;
+        h.sig0 = a;
+        h.sig1 = b;
+        h.width = 3;
+        h.height = 2;
+        return concat(headerBytes(h), pixelRows(3, 2));
+    };
+    // Text, whose bit-depth bytes "on" read as 28271.
+    const std::string text = "This is a plain text file, long enough for a header (28 bytes in).\n..";
+    const Case cases[] = {
+        {"24-bit header signed XY", withSignature('X', 'Y'), ""},
+        {"24-bit header signed XX", withSignature('X', 'X'), ""},
+        {"24-bit header signed MB", withSignature('M', 'B'), ""},
+        {"24-bit header signed bm", withSignature('b', 'm'), ""},
+        {"text", Bytes(text.begin(), text.end()), "not a 24 bit/pixelimage!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeFixture("not.bmp", c.bytes);
+        RGBpixmap pm;
+        fillPattern(pm, 2, 5);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(file), 0);
+        EXPECT_EQ(out.take(), c.firstLine + "korvath: " + file + ": not a BMP file\n");
+        before.expectUnchanged(pm);
+    }
+}
+
+// An image of no pixels would make an empty texture; it is refused with a line saying so.
+TEST_F(BmpTest, ImageWithoutPixelsIsRefused)
+{
+    struct Case {
+        std::uint32_t width, height;
+        std::string reason;
+    };
+    const Case cases[] = {{0, 0, "the image has no pixels (0 x 0)"},
+                          {0, 5, "the image has no pixels (0 x 5)"},
+                          {7, 0, "the image has no pixels (7 x 0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Header h;
+        h.width = c.width;
+        h.height = c.height;
+        const std::string file = writeFixture("empty.bmp", concat(headerBytes(h), pixelRows(2, 2)));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 5);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(file), 0);
+        EXPECT_EQ(out.take(), "korvath: " + file + ": " + c.reason + "\n");
+        before.expectUnchanged(pm);
+    }
+}
+
+#ifdef __linux__
+// A read that fails part-way (a failing disk, a lost network file system) is reported with
+// the system's reason and leaves the image as it was; the stream's exception must not end the
+// program. Reading a process's own memory from offset 0 fails so, every time.
+TEST_F(BmpTest, ReadErrorIsReportedAndLeavesTheImage)
+{
+    const std::string file = path("failing.bmp");
+    fs::create_symlink("/proc/self/mem", file);
+    RGBpixmap pm;
+    fillPattern(pm, 2, 5);
+    const Snapshot before(pm);
+    StdoutCapture out;
+    int result = -1;
+    EXPECT_NO_THROW(result = pm.readBMPFile(file));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out.take(), "korvath: " + file + ": Input/output error\n");
+    before.expectUnchanged(pm);
+}
+#endif
 
 // Tools that write a larger information header put the pixel data further on; the data
 // offset says where, and bytes between the header and the data are passed over.
@@ -538,13 +604,14 @@ TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     cases.push_back({"a named pipe", fifo, " can't open file: " + fifo, "a named pipe, not an image file"});
     cases.push_back({"a device", "/dev/zero", " can't open file: /dev/zero", "a device, not an image file"});
-    cases.push_back(
-        {"under a regular file", empty + "/x.bmp", " can't open file: " + empty + "/x.bmp", "Not a directory"});
+    cases.push_back({"under a regular file", empty + "/x.bmp", " can't open file: " + empty + "/x.bmp",
+                     "Not a directory"});
     // Root reads any file, whatever its permissions.
     if (geteuid() != 0) {
         const std::string locked = writeFixture("locked.bmp", concat(headerBytes(Header{}), pixelRows(1, 1)));
         fs::permissions(locked, fs::perms::none);
-        cases.push_back({"no permission to read", locked, " can't open file: " + locked, "Permission denied"});
+        cases.push_back(
+            {"no permission to read", locked, " can't open file: " + locked, "Permission denied"});
     }
 #endif
     for (const Case& c : cases) {
@@ -559,56 +626,82 @@ TEST_F(BmpTest, RefusalsNameTheFileAndTheReason)
     }
 }
 
+// Each row is stored in a whole number of 4-byte words. The rows are built here with their
+// stored length written out, not computed as the reader computes it.
 TEST_F(BmpTest, PaddingBytesAreSkippedWhateverTheyHold)
 {
-    for (const int width : {1, 2, 3, 5}) {
+    struct Case {
+        int width;
+        std::size_t rowBytes;  // 3 bytes a pixel, padded to a multiple of 4
+    };
+    const Case cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {8, 24}};
+    const int height = 4;
+    for (const Case& c : cases) {
         for (const std::uint8_t pad : {std::uint8_t{' '}, std::uint8_t{0xFF}}) {
-            SCOPED_TRACE("width " + std::to_string(width) + ", padding byte " + std::to_string(pad));
+            SCOPED_TRACE("width " + std::to_string(c.width) + ", padding byte " + std::to_string(pad));
             Header h;
-            h.width = static_cast<std::uint32_t>(width);
-            h.height = 4;
-            const std::string file =
-                writeFixture("pad.bmp", concat(headerBytes(h), pixelRows(width, 4, pad)));
+            h.width = static_cast<std::uint32_t>(c.width);
+            h.height = height;
+            Bytes bytes = headerBytes(h);
+            for (int row = 0; row < height; ++row) {
+                const std::size_t rowStart = bytes.size();
+                for (int col = 0; col < c.width; ++col) {
+                    const mRGB p = patternPixel(row, col);
+                    bytes.insert(bytes.end(), {p.b, p.g, p.r});
+                }
+                bytes.resize(rowStart + c.rowBytes, pad);
+            }
+            ASSERT_EQ(bytes.size(), 54 + c.rowBytes * height);
+            const std::string file = writeFixture("pad.bmp", bytes);
             RGBpixmap pm;
+            StdoutCapture out;
             ASSERT_EQ(pm.readBMPFile(file), 1);
-            expectPattern(pm, 4, width);
+            // Skipping too few or too many bytes would also leave the file short or long.
+            EXPECT_EQ(out.take(), "");
+            expectPattern(pm, height, c.width);
         }
     }
 }
 
-// A top-down file stores a negative height; such headers are refused, not read.
-TEST_F(BmpTest, NegativeDimensionsAreRefused)
+// Sizes that cannot be read are refused before anything is allocated (an attempt at the
+// huge ones would abort under the address sanitizer, or replace the image). A top-down file
+// stores a negative height; it is refused with a line that says so.
+TEST_F(BmpTest, ImpossibleDimensionsAreRefused)
 {
+    const std::string limits = "images of up to 16384 pixels a side and 16777216 pixels in all are read";
+    const std::string topDown = "top-down images are not supported";
     struct Case {
         const char* name;
-        std::int32_t width, height;
+        std::uint32_t width, height;  // the raw header fields
+        std::string sizeLine;         // the size as the first line prints it
+        std::string reason;
     };
-    const Case cases[] = {{"negative height", 2, -2},
-                          {"negative width", -2, 2},
-                          {"both negative", -1, -1},
-                          {"most negative height", 1, INT32_MIN}};
+    const Case cases[] = {
+        {"negative height", 2, static_cast<std::uint32_t>(-2), "2 x -2", topDown},
+        {"most negative height", 1, 0x80000000u, "1 x -2147483648", topDown},
+        {"negative width", static_cast<std::uint32_t>(-2), 2, "-2 x 2", limits},
+        {"both negative", 0xFFFFFFFFu, 0xFFFFFFFFu, "-1 x -1", limits},
+        {"100000 x 100000", 100000, 100000, "100000 x 100000", limits},
+        {"widest", 0x7FFFFFFF, 1, "2147483647 x 1", limits},
+        {"tallest", 1, 0x7FFFFFFF, "1 x 2147483647", limits},
+        {"both largest", 0x7FFFFFFF, 0x7FFFFFFF, "2147483647 x 2147483647", limits},
+        {"product overflows 32 bits", 65536, 65537, "65536 x 65537", limits},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectHeaderRefused(static_cast<std::uint32_t>(c.width), static_cast<std::uint32_t>(c.height));
-    }
-}
-
-// Refused before anything is allocated: an attempt at these sizes would abort
-// under the address sanitizer, or replace the image.
-TEST_F(BmpTest, HugeDimensionsAreRefused)
-{
-    struct Case {
-        const char* name;
-        std::uint32_t width, height;
-    };
-    const Case cases[] = {{"100000 x 100000", 100000, 100000},
-                          {"widest", 0x7FFFFFFF, 1},
-                          {"tallest", 1, 0x7FFFFFFF},
-                          {"both largest", 0x7FFFFFFF, 0x7FFFFFFF},
-                          {"product overflows 32 bits", 65536, 65537}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectHeaderRefused(c.width, c.height);
+        Header h;
+        h.width = c.width;
+        h.height = c.height;
+        h.sizesFromDimensions = false;
+        const std::string file = writeFixture("refused.bmp", concat(headerBytes(h), pixelRows(2, 2)));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 3);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(file), 0);
+        EXPECT_EQ(out.take(),
+                  "unsupported image size: " + c.sizeLine + "\nkorvath: " + file + ": " + c.reason + "\n");
+        before.expectUnchanged(pm);
     }
 }
 
@@ -662,7 +755,6 @@ TEST_F(BmpTest, ShortFileIsReportedWithTheBytesMissing)
                           {"one byte short", 3, 3, 54 + 35, 1},
                           {"header only", 3, 3, 54, 36},
                           {"ends inside the header", 3, 3, 40, 50},
-                          {"empty image, header only", 0, 0, 54, 0},
                           {"largest image, header only", 16384, 1024, 54, 16384LL * 3 * 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
