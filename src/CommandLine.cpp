@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -28,12 +29,104 @@ CommandLine failure(const std::string& message)
     return result;
 }
 
+// Reads the digits at text[at] on into value; false when there are none or the number
+// leaves X's 16 bits.
+bool readNumber(const std::string& text, std::size_t& at, int& value)
+{
+    const std::size_t start = at;
+    long long v = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
+        v = v * 10 + (text[at] - '0');
+        if (v > kMaxWindowSide + 1LL)
+            return false;
+        ++at;
+    }
+    value = static_cast<int>(v);
+    return at > start;
+}
+
+// An offset: its sign, which says the edge it counts from, then its digits.
+bool readOffset(const std::string& text, std::size_t& at, int& value, bool& fromFarEdge)
+{
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
+        return false;
+    fromFarEdge = text[at] == '-';
+    ++at;
+    if (!readNumber(text, at, value) || value > kMaxWindowSide + (fromFarEdge ? 1 : 0))
+        return false;
+    if (fromFarEdge)
+        value = -value;
+    return true;
+}
+
+// A -geometry value that cannot be used, as one line with the value and the form it takes.
+CommandLine geometryFailure(const std::string& text)
+{
+    return failure("invalid -geometry '" + text + "': give [WIDTHxHEIGHT][{+-}X{+-}Y], e.g. 400x300+10+20");
+}
+
 }  // namespace
+
+std::optional<WindowGeometry> parseGeometry(const std::string& text)
+{
+    WindowGeometry g;
+    std::size_t at = 0;
+    if (at < text.size() && text[at] == '=')
+        ++at;
+    int value = 0;
+    if (at < text.size() && text[at] != '+' && text[at] != '-' && text[at] != 'x' && text[at] != 'X') {
+        if (!readNumber(text, at, value))
+            return std::nullopt;
+        g.width = value;
+    }
+    if (at < text.size() && (text[at] == 'x' || text[at] == 'X')) {
+        ++at;
+        if (!readNumber(text, at, value))
+            return std::nullopt;
+        g.height = value;
+    }
+    if (at < text.size()) {
+        if (!readOffset(text, at, g.x, g.xFromRight) || !readOffset(text, at, g.y, g.yFromBottom))
+            return std::nullopt;
+        g.positionGiven = true;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    // A window of no pixels is no window; one beyond 16 bits cannot be made.
+    for (const std::optional<int>& side : {g.width, g.height})
+        if (side && (*side < 1 || *side > kMaxWindowSide))
+            return std::nullopt;
+    return g;
+}
+
+WindowPlace placeWindow(const WindowGeometry& geometry, const WindowPlace& defaults, int screenWidth,
+                        int screenHeight)
+{
+    WindowPlace place = defaults;
+    place.width = geometry.width.value_or(defaults.width);
+    place.height = geometry.height.value_or(defaults.height);
+    if (geometry.positionGiven) {
+        // "-10" puts the window's right edge 10 pixels left of the screen's.
+        place.x = geometry.xFromRight ? screenWidth - place.width + geometry.x : geometry.x;
+        place.y = geometry.yFromBottom ? screenHeight - place.height + geometry.y : geometry.y;
+    }
+    return place;
+}
+
+std::string displayToOpen(const CommandLine& commandLine, const char* displayVariable)
+{
+    // Xlib reads an empty name as no name, and then takes DISPLAY's.
+    if (commandLine.display && !commandLine.display->empty())
+        return *commandLine.display;
+    return displayVariable != nullptr ? displayVariable : "";
+}
 
 CommandLine parseCommandLine(int& argc, char** argv)
 {
     CommandLine result;
     bool geometry = false;
+    std::string geometryText;
+    std::optional<std::string> display;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -41,8 +134,16 @@ CommandLine parseCommandLine(int& argc, char** argv)
         if (takesFreeglutValue(arg)) {
             if (i + 1 >= argc) {
                 next = failure(std::string("option '") + arg + "' needs a value");
+            } else if (std::strcmp(arg, "-geometry") == 0) {
+                // Read here rather than by freeglut, which takes the parts X leaves out
+                // from memory never set.
+                geometry = true;
+                geometryText = argv[++i];
+                if (parseGeometry(geometryText))
+                    continue;
+                next = geometryFailure(geometryText);
             } else {
-                geometry = geometry || std::strcmp(arg, "-geometry") == 0;
+                display = argv[i + 1];
                 argv[kept++] = argv[i];
                 argv[kept++] = argv[++i];
                 continue;
@@ -68,6 +169,11 @@ CommandLine parseCommandLine(int& argc, char** argv)
     argc = kept;
     argv[argc] = nullptr;
     result.geometryGiven = geometry;
+    if (geometry) {
+        result.geometryText = geometryText;
+        result.geometry = parseGeometry(geometryText).value_or(WindowGeometry{});
+    }
+    result.display = display;
     return result;
 }
 

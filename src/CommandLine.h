@@ -6,6 +6,7 @@
 // or a stray word, is an error. parseCommandLine removes what it consumed, so
 // argv can go straight to glutInit afterwards.
 
+#include <optional>
 #include <string>
 
 // What main does after reading the command line.
@@ -16,16 +17,60 @@ enum class CommandAction {
     Error,        // print CommandLine::error to standard error, exit 2
 };
 
+// A -geometry value, [=][WIDTH][xHEIGHT][{+-}X{+-}Y], read as X reads it: each part may be
+// left out, and a part left out keeps its default. An offset after '-' counts from the
+// screen's right or bottom edge.
+struct WindowGeometry {
+    std::optional<int> width;
+    std::optional<int> height;
+    bool positionGiven = false;
+    int x = 0;  // as written, sign included: "-0" is 0 from the right edge
+    int y = 0;
+    bool xFromRight = false;
+    bool yFromBottom = false;
+};
+
+// X keeps window sizes and positions in 16 bits: no window is wider or higher than this.
+constexpr int kMaxWindowSide = 32767;
+
+// The window's place on the screen, top-left corner and size, in pixels.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     // One line naming the offending argument and how to get help (for Error).
     std::string error;
-    // Whether freeglut's -geometry is among the arguments left.
+    // Whether -geometry was given. It is read here (the last one counts, as in freeglut)
+    // and taken out of the arguments: the window is sized and placed from `geometry`.
     bool geometryGiven = false;
+    std::string geometryText;
+    WindowGeometry geometry;
+    // The value of the last -display, which is the one freeglut opens; -display stays among
+    // the arguments left.
+    std::optional<std::string> display;
 };
 
 // Exit status for a command line that cannot be used.
 constexpr int kUsageExitStatus = 2;
+
+// text read as X reads a geometry; nullopt when it is not one, or gives a size below 1 or
+// a number beyond X's 16 bits.
+std::optional<WindowGeometry> parseGeometry(const std::string& text);
+
+// Where the window goes: the parts geometry gives over the defaults, an offset from the
+// right or bottom edge measured on a screen of screenWidth x screenHeight.
+WindowPlace placeWindow(const WindowGeometry& geometry, const WindowPlace& defaults, int screenWidth,
+                        int screenHeight);
+
+// The display that freeglut opens, as Xlib names it: the last -display's value, or the
+// DISPLAY variable's (displayVariable, which may be null) when -display is absent or empty.
+// Empty when neither names one.
+std::string displayToOpen(const CommandLine& commandLine, const char* displayVariable);
 
 // Reads argv[1..argc-1]. The options of our own are removed from argv (argc is
 // updated and argv[argc] stays null), leaving the program name and freeglut's

@@ -9,12 +9,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The display check's connection, open until freeglut has its own.
+Display* checkedDisplay = nullptr;
 
 // The window watched by exitWhenWindowIsGone; None once the program is ending
 // on its own.
@@ -40,7 +45,8 @@ Bool onDestroyNotify(Display* display, XEvent* event, xEvent* wire)
 {
     const Bool converted =
         previousDestroyConversion != nullptr ? previousDestroyConversion(display, event, wire) : False;
-    if (watchedWindow != None && event->type == DestroyNotify && event->xdestroywindow.window == watchedWindow)
+    if (watchedWindow != None && event->type == DestroyNotify &&
+        event->xdestroywindow.window == watchedWindow)
         endWith(kWindowGone);
     return converted;
 }
@@ -69,21 +75,44 @@ const char* const kDisplayAdvice =
     "korvath: it needs an X display with OpenGL (GLX): set DISPLAY, pass -display NAME, "
     "or run it under xvfb-run (xvfb-run -a -s '-screen 0 1280x1024x24' korvath ...).";
 
-std::string displayProblem(const char* displayName)
+void keepStandardStreamsOpen()
 {
-    const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
-    if (name == nullptr || name[0] == '\0')
-        return "no X display (DISPLAY is not set)";
-    Display* display = XOpenDisplay(name);
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is fd itself, as the ones below it are open by now.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+std::string displayProblem(const std::string& displayName, bool nameGiven)
+{
+    closeDisplayCheck();
+    if (displayName.empty())
+        return nameGiven ? "no X display (-display names none, and DISPLAY is not set)"
+                         : "no X display (DISPLAY is not set)";
+    Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr)
-        return std::string("no X display: failed to open display '") + name + "'";
+        return "no X display: failed to open display '" + displayName + "'";
     int errorBase = 0;
     int eventBase = 0;
-    const bool glx = glXQueryExtension(display, &errorBase, &eventBase) != False;
-    XCloseDisplay(display);
-    if (!glx)
-        return std::string("the X display '") + name + "' offers no OpenGL (no GLX extension)";
+    if (glXQueryExtension(display, &errorBase, &eventBase) == False) {
+        XCloseDisplay(display);
+        return "the X display '" + displayName + "' offers no OpenGL (no GLX extension)";
+    }
+    checkedDisplay = display;
     return {};
+}
+
+void closeDisplayCheck()
+{
+    if (checkedDisplay != nullptr)
+        XCloseDisplay(checkedDisplay);
+    checkedDisplay = nullptr;
 }
 
 void setWindowIdentity(const std::vector<RgbaImage>& icons)
@@ -153,7 +182,11 @@ void exitWhenWindowIsGone()
 
 const char* const kDisplayAdvice = "";
 
-std::string displayProblem(const char* /*displayName*/) { return {}; }
+void keepStandardStreamsOpen() {}
+
+std::string displayProblem(const std::string& /*displayName*/, bool /*nameGiven*/) { return {}; }
+
+void closeDisplayCheck() {}
 
 void setWindowIdentity(const std::vector<RgbaImage>& /*icons*/) {}
 

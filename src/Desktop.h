@@ -15,9 +15,19 @@
 
 struct RgbaImage;
 
-// Empty when the display named displayName (or by DISPLAY when null) opens and
-// offers GLX; otherwise what is wrong, starting "no X display" when none opens.
-std::string displayProblem(const char* displayName);
+// Opens /dev/null onto each of the standard descriptors 0, 1 and 2 that is closed, so
+// that no file or connection the program opens later takes one of their numbers (the X
+// connection on 1 would receive every message printed).
+void keepStandardStreamsOpen();
+
+// Empty when the display displayName (as displayToOpen in CommandLine.h gives it; empty
+// for none) opens and offers GLX; otherwise what is wrong, starting "no X display" when
+// none opens. nameGiven says whether the name came from -display, for the message when
+// there is none. The connection stays open until closeDisplayCheck: an X server that resets
+// when its last client leaves would otherwise reset just as freeglut connects, and refuse it.
+std::string displayProblem(const std::string& displayName, bool nameGiven);
+// Closes the connection displayProblem opened; call it once freeglut has its own.
+void closeDisplayCheck();
 
 // What to do about a display problem, for a program installed anywhere.
 extern const char* const kDisplayAdvice;

@@ -17,16 +17,6 @@
 #include "Menu.h"
 
 namespace {
-// The display named by freeglut's -display among the arguments left, or null
-// for DISPLAY's.
-const char* displayArgument(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-display") == 0)
-            return argv[i + 1];
-    return nullptr;
-}
-
 // Writes text to standard output; a write that fails (a full disk, a closed
 // pipe) is reported and makes the exit status 1.
 int printAndExit(const std::string& text)
@@ -53,6 +43,7 @@ std::vector<RgbaImage> windowIcons()
 
 int main(int argc, char** argv)
 {
+    keepStandardStreamsOpen();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
@@ -80,8 +71,9 @@ int main(int argc, char** argv)
     }
     // The gallery's frames and file names are all 800 x 800.
     if (gallery.requested && commandLine.geometryGiven) {
-        std::fprintf(stderr, "korvath: --gallery renders at %d x %d and takes no -geometry "
-                             "(try 'korvath --help')\n",
+        std::fprintf(stderr,
+                     "korvath: --gallery renders at %d x %d and takes no -geometry "
+                     "(try 'korvath --help')\n",
                      winWidth, winHeight);
         return kUsageExitStatus;
     }
@@ -89,7 +81,8 @@ int main(int argc, char** argv)
     // freeglut ends the process with a terse line when the display is missing,
     // refuses the connection or has no OpenGL; say what to do instead, before
     // anything (the gallery's folder) is made.
-    const std::string displayError = displayProblem(displayArgument(argc, argv));
+    const std::string displayError =
+        displayProblem(displayToOpen(commandLine, std::getenv("DISPLAY")), commandLine.display.has_value());
     if (!displayError.empty()) {
         std::fprintf(stderr, "korvath: %s.\n%s\n", displayError.c_str(), kDisplayAdvice);
         return 1;
@@ -98,12 +91,31 @@ int main(int argc, char** argv)
     if (gallery.requested)
         holdGalleryInterruptions();
 
-    // The window's defaults are set before glutInit, which reads -geometry over them.
-    glutInitWindowPosition(100, 100);
-    glutInitWindowSize(winWidth, winHeight);
     glutInit(&argc, argv);
+    closeDisplayCheck();
+    // The window's place from -geometry over the defaults; an offset from the right or
+    // bottom edge needs the screen's size, which freeglut knows once it is connected.
+    WindowPlace defaults;
+    defaults.x = 100;
+    defaults.y = 100;
+    defaults.width = winWidth;
+    defaults.height = winHeight;
+    const WindowPlace place =
+        placeWindow(commandLine.geometry, defaults, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    glutInitWindowPosition(place.x, place.y);
+    glutInitWindowSize(place.width, place.height);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutCreateWindow("Korvath (Dunmere)");
+    // A window larger than GL can draw into crashes the driver at the first frame; nothing
+    // has been drawn yet.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (place.width > largest[0] || place.height > largest[1])) {
+        std::fprintf(stderr, "korvath: -geometry '%s': this display draws at most %d x %d pixels\n",
+                     commandLine.geometryText.c_str(), static_cast<int>(largest[0]),
+                     static_cast<int>(largest[1]));
+        return kUsageExitStatus;
+    }
     exitWhenWindowIsGone();
 
     menu();

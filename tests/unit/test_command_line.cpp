@@ -53,10 +53,10 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
         {"nothing", {}, CommandAction::Run, {}, ""},
         {"help", {"--help"}, CommandAction::ShowHelp, {}, ""},
         {"version", {"--version"}, CommandAction::ShowVersion, {}, ""},
-        {"freeglut's options pass untouched",
+        {"freeglut's options pass untouched, -geometry is read here",
          {"-display", ":1", "-geometry", "400x400+0+0", "-sync", "-iconic"},
          CommandAction::Run,
-         {"-display", ":1", "-geometry", "400x400+0+0", "-sync", "-iconic"},
+         {"-display", ":1", "-sync", "-iconic"},
          ""},
         {"help among freeglut's options",
          {"-sync", "--help", "-display", ":3"},
@@ -92,7 +92,11 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
          {"-direct", "-iconic", "-gldebug", "-sync", "-indirect"},
          ""},
         // freeglut would take any other single-dash word as nothing at all, and open the viewer.
-        {"a single-dash option freeglut does not know", {"-bogus"}, CommandAction::Error, {}, unknown("-bogus")},
+        {"a single-dash option freeglut does not know",
+         {"-bogus"},
+         CommandAction::Error,
+         {},
+         unknown("-bogus")},
         {"-h is not --help", {"-h"}, CommandAction::Error, {}, unknown("-h")},
         {"a lone dash", {"-"}, CommandAction::Error, {}, unknown("-")},
         {"a stray word",
@@ -110,7 +114,11 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
          CommandAction::Error,
          {"-sync"},
          "korvath: option '-geometry' needs a value (try 'korvath --help')"},
-        {"an unknown single-dash option wins over help", {"--help", "-x"}, CommandAction::Error, {}, unknown("-x")},
+        {"an unknown single-dash option wins over help",
+         {"--help", "-x"},
+         CommandAction::Error,
+         {},
+         unknown("-x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +148,132 @@ TEST(CommandLine, SaysWhetherGeometryIsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parse(c.args).result.geometryGiven, c.geometry);
+    }
+}
+
+// -geometry is read as X reads it; each part left out keeps its default, and anything else is
+// refused with the form the value takes.
+TEST(CommandLine, GeometryIsReadAsXReadsIt)
+{
+    const WindowPlace defaults{100, 100, 800, 800};
+    constexpr int screenWidth = 1280, screenHeight = 1024;
+    struct Case {
+        const char* text;
+        bool valid;
+        WindowPlace place;  // where the window goes, for a valid value
+    };
+    const Case cases[] = {
+        {"400x300+10+20", true, {10, 20, 400, 300}},
+        {"400X300+10+20", true, {10, 20, 400, 300}},
+        {"=400x300+10+20", true, {10, 20, 400, 300}},
+        {"400x300", true, {100, 100, 400, 300}},
+        {"+50+60", true, {50, 60, 800, 800}},
+        {"+0+0", true, {0, 0, 800, 800}},
+        {"500", true, {100, 100, 500, 800}},
+        {"x500", true, {100, 100, 800, 500}},
+        {"", true, {100, 100, 800, 800}},
+        {"=", true, {100, 100, 800, 800}},
+        // From the right and bottom edges: "-0" puts the window in the corner.
+        {"400x300-0-0", true, {880, 724, 400, 300}},
+        {"400x300-10+20", true, {870, 20, 400, 300}},
+        {"-10-20", true, {470, 204, 800, 800}},
+        {"1x1+32767+32767", true, {32767, 32767, 1, 1}},
+        {"32767x32767", true, {100, 100, 32767, 32767}},
+        // Not a geometry.
+        {"800x", false, {}},
+        {"x", false, {}},
+        {"400x300+10", false, {}},
+        {"400x300+10+", false, {}},
+        {"400x300+", false, {}},
+        {"400x300 ", false, {}},
+        {" 400x300", false, {}},
+        {"400x300+10+20+30", false, {}},
+        {"400*300", false, {}},
+        {"abc", false, {}},
+        {"-400x300", false, {}},
+        {"400x-300", false, {}},
+        {"400x300++10+20", false, {}},
+        {"==400x300", false, {}},
+        // No window has no pixels, or is beyond X's 16 bits.
+        {"0x300", false, {}},
+        {"400x0", false, {}},
+        {"32768x100", false, {}},
+        {"100x40000", false, {}},
+        {"99999999999999999999x1", false, {}},
+        {"+32768+0", false, {}},
+        {"+0-32769", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("-geometry '") + c.text + "'");
+        const Parsed p = parse({"-sync", "-geometry", c.text});
+        EXPECT_TRUE(p.result.geometryGiven);
+        EXPECT_EQ(p.left, (std::vector<std::string>{"korvath", "-sync"}));
+        if (!c.valid) {
+            EXPECT_EQ(p.result.action, CommandAction::Error);
+            EXPECT_EQ(p.result.error, std::string("korvath: invalid -geometry '") + c.text +
+                                          "': give [WIDTHxHEIGHT][{+-}X{+-}Y], e.g. 400x300+10+20 (try "
+                                          "'korvath --help')");
+            continue;
+        }
+        ASSERT_EQ(p.result.action, CommandAction::Run) << p.result.error;
+        EXPECT_EQ(p.result.geometryText, c.text);
+        const WindowPlace place = placeWindow(p.result.geometry, defaults, screenWidth, screenHeight);
+        EXPECT_EQ(place.x, c.place.x);
+        EXPECT_EQ(place.y, c.place.y);
+        EXPECT_EQ(place.width, c.place.width);
+        EXPECT_EQ(place.height, c.place.height);
+    }
+}
+
+// Given twice, the last -geometry counts, as in freeglut; an unusable one is refused wherever
+// it stands. Without -geometry the window keeps its defaults.
+TEST(CommandLine, LastGeometryCounts)
+{
+    const WindowPlace defaults{100, 100, 800, 800};
+    const Parsed twice = parse({"-geometry", "400x300+1+2", "-geometry", "+50+60"});
+    ASSERT_EQ(twice.result.action, CommandAction::Run);
+    const WindowPlace place = placeWindow(twice.result.geometry, defaults, 1280, 1024);
+    EXPECT_EQ(place.x, 50);
+    EXPECT_EQ(place.y, 60);
+    EXPECT_EQ(place.width, 800);
+    EXPECT_EQ(place.height, 800);
+    EXPECT_EQ(parse({"-geometry", "800x", "-geometry", "400x300"}).result.action, CommandAction::Error);
+
+    const Parsed none = parse({"-sync"});
+    const WindowPlace start = placeWindow(none.result.geometry, defaults, 1280, 1024);
+    EXPECT_EQ(start.x, 100);
+    EXPECT_EQ(start.y, 100);
+    EXPECT_EQ(start.width, 800);
+    EXPECT_EQ(start.height, 800);
+}
+
+// The display checked before start is the one freeglut opens: the last -display, and
+// DISPLAY's when -display is absent or empty, as Xlib reads an empty name.
+TEST(CommandLine, DisplayToOpenIsTheOneFreeglutOpens)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* variable;  // DISPLAY, null when unset
+        std::string expected;
+        bool given;  // whether -display was given
+    };
+    const Case cases[] = {
+        {"DISPLAY alone", {}, ":5", ":5", false},
+        {"no display at all", {}, nullptr, "", false},
+        {"-display over DISPLAY", {"-display", ":7"}, ":5", ":7", true},
+        {"the last -display", {"-display", ":7", "-sync", "-display", ":8"}, ":5", ":8", true},
+        {"an empty -display takes DISPLAY", {"-display", ""}, ":5", ":5", true},
+        {"an empty last -display takes DISPLAY", {"-display", ":7", "-display", ""}, ":5", ":5", true},
+        {"an empty -display and no DISPLAY", {"-display", ""}, nullptr, "", true},
+        {"an empty DISPLAY", {}, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = parse(c.args);
+        ASSERT_EQ(p.result.action, CommandAction::Run) << p.result.error;
+        EXPECT_EQ(displayToOpen(p.result, c.variable), c.expected);
+        EXPECT_EQ(p.result.display.has_value(), c.given);
     }
 }
 
