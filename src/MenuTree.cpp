@@ -1,5 +1,7 @@
 // The popup menu tree as freeglut shows it, built from the menu table; the
-// handlers it calls are in Menu.cpp.
+// handlers it calls are in Menu.cpp. Two faults of freeglut 3.4's menus (with Mesa's software
+// path) are worked around here: the first opening of a menu drawn at a stale size (see
+// sizeMenuWindows), and a click outside the menu taken for a pick (below).
 //
 // freeglut 3.4 tests a click that reaches the window while the menu is open against the menu's
 // place as if the click's window position were a screen position. A click outside the menu, at
@@ -10,6 +12,10 @@
 // the main menu's box, which is worked out here from the opening point and freeglut's layout.
 
 #include <GL/freeglut.h>
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -34,20 +40,47 @@ int textWidth(const char* text)
 int mainMenuWidth = 0;
 int mainMenuHeight = 0;
 
+// A menu's window, by freeglut's window number, and the size freeglut gives it when it opens.
+struct MenuWindow {
+    int window;
+    int width;
+    int height;
+};
+std::vector<MenuWindow> menuWindows;
+
+// freeglut makes each menu's window at a first size of its own, gives it the menu's size when
+// the menu first opens and draws it at once; Mesa's software path then still draws into a
+// buffer of the first size, so that the first opening of each submenu showed it blank and the
+// main menu without "Quit". A window's buffer takes the window's size at its next buffer swap.
+// So each menu's window is given its size now, before any event is handled, and its buffers
+// swapped once (the window is not shown, so nothing appears): every opening draws at full size.
+void sizeMenuWindows()
+{
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    const int program = glutGetWindow();
+    for (const MenuWindow& m : menuWindows) {
+        glutSetWindow(m.window);
+        if (glutGetWindow() != 0)
+            continue;  // not a menu's window: those belong to no window of the program
+        XResizeWindow(glXGetCurrentDisplay(), glXGetCurrentDrawable(), static_cast<unsigned>(m.width),
+                      static_cast<unsigned>(m.height));
+        glutSwapBuffers();
+    }
+    glutSetWindow(program);
+#endif
+}
+
 // Where the main menu last opened, in window pixels, and whether the pointer lay on its box
 // when freeglut last closed it.
 int openX = 0;
 int openY = 0;
 bool closedOnMainMenu = false;
 
-void measureMainMenu(const std::vector<MainMenuItem>& items)
+// The size of a menu of count entries whose widest text (with its arrow) is widest pixels.
+MenuWindow menuSize(int window, int widest, size_t count)
 {
-    int widest = 0;
-    for (const MainMenuItem& item : items)
-        widest = std::max(widest, textWidth(item.text) + (item.submenu ? textWidth("_") : 0));
-    mainMenuWidth = widest + 4 * kMenuBorder;
-    mainMenuHeight =
-        static_cast<int>(items.size()) * (glutBitmapHeight(kMenuFont) + kMenuBorder) + 2 * kMenuBorder;
+    return {window, widest + 4 * kMenuBorder,
+            static_cast<int>(count) * (glutBitmapHeight(kMenuFont) + kMenuBorder) + 2 * kMenuBorder};
 }
 
 // Whether window point (x, y) lies on the main menu opened at window point (openX, openY).
@@ -93,6 +126,11 @@ void mainMenuPicked(int v)
 
 void menu()
 {
+    // freeglut makes a window for each menu, numbered on from the last window made, which is
+    // the program's window.
+    int window = glutGetWindow();
+    menuWindows.clear();
+
     // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
     const std::vector<MainMenuItem> items = mainMenuItems();
     std::vector<int> submenuIds(items.size(), 0);
@@ -101,17 +139,27 @@ void menu()
             continue;
         submenuIds[i] = glutCreateMenu(items[i].rows.front()->handler);
         glutSetMenuFont(submenuIds[i], kMenuFont);
-        for (const MenuRow* row : items[i].rows)
+        int widest = 0;
+        for (const MenuRow* row : items[i].rows) {
             glutAddMenuEntry(row->entry, row->value);
+            widest = std::max(widest, textWidth(row->entry));
+        }
+        menuWindows.push_back(menuSize(++window, widest, items[i].rows.size()));
     }
 
     glutSetMenuFont(glutCreateMenu(mainMenuPicked), kMenuFont);
+    int widest = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].submenu)
             glutAddSubMenu(items[i].text, submenuIds[i]);
         else
             glutAddMenuEntry(items[i].text, items[i].rows.front()->value);
+        widest = std::max(widest, textWidth(items[i].text) + (items[i].submenu ? textWidth("_") : 0));
     }
-    measureMainMenu(items);
+    const MenuWindow main = menuSize(++window, widest, items.size());
+    menuWindows.push_back(main);
+    mainMenuWidth = main.width;
+    mainMenuHeight = main.height;
     glutMenuStatusFunc(menuStatus);
+    sizeMenuWindows();
 }

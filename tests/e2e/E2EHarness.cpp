@@ -769,10 +769,15 @@ Image KorvathProcess::screenshot()
         fail("no window");
         return {};
     }
+    return screenshotOf(window_);
+}
+
+Image KorvathProcess::screenshotOf(const WindowGeometry& window)
+{
     std::string bytes;
     std::string errText;
-    if (runCommand("import -silent -window " + window_.id + " -depth 8 ppm:-", &bytes, &errText) != 0) {
-        fail("import failed for window " + window_.id + ": " + errText);
+    if (runCommand("import -silent -window " + window.id + " -depth 8 ppm:-", &bytes, &errText) != 0) {
+        fail("import failed for window " + window.id + ": " + errText);
         return {};
     }
     std::optional<Image> img = parsePpm(bytes);

@@ -201,9 +201,14 @@ public:
     bool pointerAt(int x, int y);
     // Waits until no menu is open.
     bool waitForNoMenus(Millis timeout = kDefaultTimeout);
+    // Waits until a menu window not among the ids known is shown; its geometry goes to menu.
+    bool waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu,
+                        Millis timeout = kDefaultTimeout);
 
     // The window's current contents; empty on failure (error() says why).
     Image screenshot();
+    // The current contents of another window, such as a menu's.
+    Image screenshotOf(const WindowGeometry& window);
     // Polls screenshots until pred holds. The last screenshot goes to last when given.
     bool waitForScreen(const std::function<bool(const Image&)>& pred, Millis timeout = kDefaultTimeout,
                        Image* last = nullptr);
@@ -224,7 +229,6 @@ private:
     std::string describe() const;
     bool xdotool(const std::string& args, std::string* out = nullptr);
     std::vector<std::string> visibleMenus();
-    bool waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu, Millis timeout);
     bool pointerTo(int screenX, int screenY);
     bool reap(bool block);
     bool prepareLaunch();

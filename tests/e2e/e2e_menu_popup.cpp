@@ -1,8 +1,10 @@
-// The popup menu itself as the user meets it: a click outside the open menu dismisses it and
-// runs nothing, and a pick on the menu runs its entry wherever on the screen the menu opened.
+// The popup menu itself as the user meets it: every menu shows all its entries the first time
+// it opens, a click outside the open menu dismisses it and runs nothing, and a pick on the menu
+// runs its entry wherever on the screen the menu opened.
 
 #include "E2EHarness.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,79 @@ class MenuPopup : public E2ETest {};
 bool onWindow(const WindowGeometry& g, int x, int y)
 {
     return x >= g.x && x < g.x + g.width && y >= g.y && y < g.y + g.height;
+}
+
+// freeglut draws a menu's entries as black text on a grey face (the entry under the pointer on
+// white) inside a 2-pixel border, in rows of equal height.
+constexpr int kMenuBorder = 2;
+constexpr Rgb kMenuFace{179, 179, 179};
+constexpr Rgb kMenuHighlight{255, 255, 255};
+
+// Whether each of the count rows of the menu image shows an entry: mostly face, with text on it.
+// A menu drawn into a buffer of another size shows black instead.
+std::string missingRows(const Image& menu, int count)
+{
+    std::string missing;
+    const int rowHeight = (menu.height - 2 * kMenuBorder) / count;
+    const int width = menu.width - 2 * kMenuBorder;
+    for (int i = 0; i < count; ++i) {
+        const int top = kMenuBorder + i * rowHeight;
+        const int face = menu.countNear(kMenuFace, kColorTolerance, kMenuBorder, top, width, rowHeight) +
+                         menu.countNear(kMenuHighlight, kColorTolerance, kMenuBorder, top, width, rowHeight);
+        const int text = menu.countNear(kBlack, kColorTolerance, kMenuBorder, top, width, rowHeight);
+        if (2 * face < width * rowHeight || text < 20)
+            missing += " " + std::to_string(i);
+    }
+    return missing;
+}
+
+// The menu is drawn as it is shown, so the wait only covers the X server's delay; the pointer
+// does not move meanwhile, since a move draws the menu again.
+constexpr Millis kMenuDrawTimeout{5000};
+
+// The first opening of the main menu and of each submenu shows every entry: freeglut sizes a
+// menu's window when it first opens, and a first drawing at the window's old size showed the
+// submenus blank and the main menu without its last rows.
+TEST_F(MenuPopup, EveryMenuShowsAllItsEntriesTheFirstTimeItOpens)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    const std::vector<MenuEntry>& menu = mainMenu();
+
+    WindowGeometry main;
+    ASSERT_TRUE(app.openMenu(&main)) << app.error();
+    Image shot;
+    const auto shows = [&](const WindowGeometry& g, int count) {
+        const auto whole = [&](const Image& img) { return missingRows(img, count).empty(); };
+        const auto deadline = std::chrono::steady_clock::now() + kMenuDrawTimeout;
+        for (;;) {
+            shot = app.screenshotOf(g);
+            if (!shot.empty() && whole(shot))
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        }
+    };
+    EXPECT_TRUE(shows(main, int(menu.size())))
+        << "rows without their entry:" << missingRows(shot, int(menu.size()))
+        << "\n  screenshot: " << saveArtifact(shot, "menu-popup-first-main");
+
+    WindowGeometry previous;
+    for (size_t i = 0; i < menu.size(); ++i) {
+        if (menu[i].entries.empty())
+            continue;
+        SCOPED_TRACE(menu[i].label);
+        // Hovering the entry opens its submenu, for the first time.
+        const auto [x, y] = menuEntryCentre(main, int(menu.size()), int(i));
+        ASSERT_TRUE(app.pointerAt(x - app.window().x, y - app.window().y)) << app.error();
+        WindowGeometry sub;
+        ASSERT_TRUE(app.waitForNewMenu({main.id, previous.id}, &sub)) << app.error();
+        const int count = int(menu[i].entries.size());
+        EXPECT_TRUE(shows(sub, count))
+            << "rows without their entry:" << missingRows(shot, count)
+            << "\n  screenshot: " << saveArtifact(shot, "menu-popup-first-" + std::to_string(i));
+        previous = sub;
+    }
 }
 
 // freeglut takes the window position of a click made while the menu is open for a screen
