@@ -10,7 +10,8 @@ extern float moonRotationAngle;
 extern float earthOrbitAngle;
 extern float moonOrbitAngle;
 
-// Builds the tree; the main menu is created last and is then current.
+// Builds the tree; the main menu is created last and is then current. Called right after the
+// program's window is made, before any event is handled.
 void menu();
 
 void mainMenu(int v);

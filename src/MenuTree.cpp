@@ -1,16 +1,136 @@
 // The popup menu tree as freeglut shows it, built from the menu table; the
-// handlers it calls are in Menu.cpp.
+// handlers it calls are in Menu.cpp. Two faults of freeglut 3.4's menus (with Mesa's software
+// path) are worked around here: the first opening of a menu drawn at a stale size (see
+// sizeMenuWindows), and a click outside the menu taken for a pick (below).
+//
+// freeglut 3.4 tests a click that reaches the window while the menu is open against the menu's
+// place as if the click's window position were a screen position. A click outside the menu, at
+// the window's own offset from the screen's corner below and right of an entry of the main
+// menu, therefore counts as a pick of that entry ("Quit" among them). Only the main menu's own
+// entries can be picked so, since a click on a submenu reaches the submenu's own window. So a
+// pick of the main menu counts only when the pointer, where freeglut closed the menu, lies on
+// the main menu's box, which is worked out here from the opening point and freeglut's layout.
 
 #include <GL/freeglut.h>
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#endif
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "Menu.h"
 #include "MenuTable.h"
 
+namespace {
+// freeglut's menu layout: this font (set on every menu, so that the measures below are the
+// menu's), a border of 2 pixels around the entries, entries the font's height plus the border
+// high and as wide as the widest text, a submenu's text widened by an underscore for its arrow.
+void* const kMenuFont = GLUT_BITMAP_HELVETICA_18;
+constexpr int kMenuBorder = 2;
+
+int textWidth(const char* text)
+{
+    return glutBitmapLength(kMenuFont, reinterpret_cast<const unsigned char*>(text));
+}
+
+// The main menu's size in pixels.
+int mainMenuWidth = 0;
+int mainMenuHeight = 0;
+
+// A menu's window, by freeglut's window number, and the size freeglut gives it when it opens.
+struct MenuWindow {
+    int window;
+    int width;
+    int height;
+};
+std::vector<MenuWindow> menuWindows;
+
+// freeglut makes each menu's window at a first size of its own, gives it the menu's size when
+// the menu first opens and draws it at once; Mesa's software path then still draws into a
+// buffer of the first size, so that the first opening of each submenu showed it blank and the
+// main menu without "Quit". A window's buffer takes the window's size at its next buffer swap.
+// So each menu's window is given its size now, before any event is handled, and its buffers
+// swapped once (the window is not shown, so nothing appears): every opening draws at full size.
+void sizeMenuWindows()
+{
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    const int program = glutGetWindow();
+    for (const MenuWindow& m : menuWindows) {
+        glutSetWindow(m.window);
+        if (glutGetWindow() != 0)
+            continue;  // not a menu's window: those belong to no window of the program
+        XResizeWindow(glXGetCurrentDisplay(), glXGetCurrentDrawable(), static_cast<unsigned>(m.width),
+                      static_cast<unsigned>(m.height));
+        glutSwapBuffers();
+    }
+    glutSetWindow(program);
+#endif
+}
+
+// Where the main menu last opened, in window pixels, and whether the pointer lay on its box
+// when freeglut last closed it.
+int openX = 0;
+int openY = 0;
+bool closedOnMainMenu = false;
+
+// The size of a menu of count entries whose widest text (with its arrow) is widest pixels.
+MenuWindow menuSize(int window, int widest, size_t count)
+{
+    return {window, widest + 4 * kMenuBorder,
+            static_cast<int>(count) * (glutBitmapHeight(kMenuFont) + kMenuBorder) + 2 * kMenuBorder};
+}
+
+// Whether window point (x, y) lies on the main menu opened at window point (openX, openY).
+// freeglut puts the menu's corner at the opening point, moved left by its width if it would
+// pass the screen's right edge, and up by its height (not above the screen's top) if it would
+// pass the bottom.
+bool onMainMenu(int x, int y)
+{
+    const int windowX = glutGet(GLUT_WINDOW_X);
+    const int windowY = glutGet(GLUT_WINDOW_Y);
+    int left = windowX + openX;
+    int top = windowY + openY;
+    if (left + mainMenuWidth > glutGet(GLUT_SCREEN_WIDTH))
+        left -= mainMenuWidth;
+    if (top + mainMenuHeight > glutGet(GLUT_SCREEN_HEIGHT))
+        top = std::max(0, top - mainMenuHeight);
+    const int px = windowX + x;
+    const int py = windowY + y;
+    return px >= left && px < left + mainMenuWidth && py >= top && py < top + mainMenuHeight;
+}
+
+// freeglut reports the menu's closing, with the pointer's window position, before it calls the
+// handler of a picked entry.
+void menuStatus(int status, int x, int y)
+{
+    if (status == GLUT_MENU_IN_USE) {
+        openX = x;
+        openY = y;
+        closedOnMainMenu = false;
+    } else {
+        closedOnMainMenu = onMainMenu(x, y);
+    }
+}
+
+void mainMenuPicked(int v)
+{
+    if (!closedOnMainMenu)
+        return;  // a click outside the menu, which freeglut took for this entry
+    closedOnMainMenu = false;
+    mainMenuHandler()(v);
+}
+}  // namespace
+
 void menu()
 {
+    // freeglut makes a window for each menu, numbered on from the last window made, which is
+    // the program's window.
+    int window = glutGetWindow();
+    menuWindows.clear();
+
     // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
     const std::vector<MainMenuItem> items = mainMenuItems();
     std::vector<int> submenuIds(items.size(), 0);
@@ -18,15 +138,28 @@ void menu()
         if (!items[i].submenu)
             continue;
         submenuIds[i] = glutCreateMenu(items[i].rows.front()->handler);
-        for (const MenuRow* row : items[i].rows)
+        glutSetMenuFont(submenuIds[i], kMenuFont);
+        int widest = 0;
+        for (const MenuRow* row : items[i].rows) {
             glutAddMenuEntry(row->entry, row->value);
+            widest = std::max(widest, textWidth(row->entry));
+        }
+        menuWindows.push_back(menuSize(++window, widest, items[i].rows.size()));
     }
 
-    glutCreateMenu(mainMenuHandler());
+    glutSetMenuFont(glutCreateMenu(mainMenuPicked), kMenuFont);
+    int widest = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].submenu)
             glutAddSubMenu(items[i].text, submenuIds[i]);
         else
             glutAddMenuEntry(items[i].text, items[i].rows.front()->value);
+        widest = std::max(widest, textWidth(items[i].text) + (items[i].submenu ? textWidth("_") : 0));
     }
+    const MenuWindow main = menuSize(++window, widest, items.size());
+    menuWindows.push_back(main);
+    mainMenuWidth = main.width;
+    mainMenuHeight = main.height;
+    glutMenuStatusFunc(menuStatus);
+    sizeMenuWindows();
 }

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <tuple>
 
 #include "Matrix.h"
 
@@ -113,14 +112,6 @@ bool windowGeometry(const std::string& id, WindowGeometry* g)
         return false;
     g->id = id;
     return parseGeometry(out, g);
-}
-
-// Centre of entry i of a menu window with count entries.
-std::pair<int, int> menuEntryCentre(const WindowGeometry& menu, int count, int i)
-{
-    const double entryHeight = double(menu.height - 2 * kMenuBorder) / count;
-    return {menu.x + kMenuEntryInsetX,
-            menu.y + kMenuBorder + int(std::lround(entryHeight * i + entryHeight / 2))};
 }
 
 double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -404,6 +395,13 @@ std::vector<std::string> viewerEnvironment()
     return env;
 }
 }  // namespace
+
+std::pair<int, int> menuEntryCentre(const WindowGeometry& menu, int count, int i)
+{
+    const double entryHeight = double(menu.height - 2 * kMenuBorder) / count;
+    return {menu.x + kMenuEntryInsetX,
+            menu.y + kMenuBorder + int(std::lround(entryHeight * i + entryHeight / 2))};
+}
 
 std::string viewerEnvPrefix()
 {
@@ -723,31 +721,47 @@ bool KorvathProcess::pickMenuAt(int mainIndex, int subIndex)
     if (!running())
         return fail("korvath is not running" + describe());
 
-    const std::vector<std::string> before = visibleMenus();
-    if (!before.empty())
-        return fail("a menu is already open");
-
-    // Open the main menu with the right button.
     WindowGeometry main;
-    if (!pointerTo(window_.x + menuAnchorX_, window_.y + menuAnchorY_) || !xdotool("click 3") ||
-        !waitForNewMenu(before, &main, kDefaultTimeout))
+    WindowGeometry sub;
+    if (!openMenu(&main, mainIndex, &sub))
         return false;
-
-    auto [x, y] = menuEntryCentre(main, int(menu.size()), mainIndex);
-    if (!pointerTo(x, y))
-        return false;
-
     if (subIndex >= 0) {
-        // Hovering a submenu's entry opens it; then move onto the target entry.
-        WindowGeometry sub;
-        if (!waitForNewMenu({main.id}, &sub, kDefaultTimeout))
-            return false;
-        std::tie(x, y) = menuEntryCentre(sub, int(item.entries.size()), subIndex);
+        // Move onto the target entry of the submenu that hovering its entry opened.
+        const auto [x, y] = menuEntryCentre(sub, int(item.entries.size()), subIndex);
         if (!pointerTo(x, y))
             return false;
     }
     return xdotool("click 1") && waitForNoMenus(kDefaultTimeout);
 }
+
+bool KorvathProcess::openMenu(WindowGeometry* main, int mainIndex, WindowGeometry* sub)
+{
+    const std::vector<MenuEntry>& menu = mainMenu();
+    if (mainIndex >= int(menu.size()))
+        return fail("main-menu index out of range");
+    if (!running())
+        return fail("korvath is not running" + describe());
+    const std::vector<std::string> before = visibleMenus();
+    if (!before.empty())
+        return fail("a menu is already open");
+
+    // Open the main menu with the right button.
+    if (!pointerTo(window_.x + menuAnchorX_, window_.y + menuAnchorY_) || !xdotool("click 3") ||
+        !waitForNewMenu(before, main, kDefaultTimeout))
+        return false;
+    if (mainIndex < 0)
+        return true;
+
+    const auto [x, y] = menuEntryCentre(*main, int(menu.size()), mainIndex);
+    if (!pointerTo(x, y))
+        return false;
+    // Hovering a submenu's entry opens it.
+    if (menu[size_t(mainIndex)].entries.empty() || sub == nullptr)
+        return true;
+    return waitForNewMenu({main->id}, sub, kDefaultTimeout);
+}
+
+bool KorvathProcess::pointerAt(int x, int y) { return pointerTo(window_.x + x, window_.y + y); }
 
 Image KorvathProcess::screenshot()
 {
@@ -755,10 +769,15 @@ Image KorvathProcess::screenshot()
         fail("no window");
         return {};
     }
+    return screenshotOf(window_);
+}
+
+Image KorvathProcess::screenshotOf(const WindowGeometry& window)
+{
     std::string bytes;
     std::string errText;
-    if (runCommand("import -silent -window " + window_.id + " -depth 8 ppm:-", &bytes, &errText) != 0) {
-        fail("import failed for window " + window_.id + ": " + errText);
+    if (runCommand("import -silent -window " + window.id + " -depth 8 ppm:-", &bytes, &errText) != 0) {
+        fail("import failed for window " + window.id + ": " + errText);
         return {};
     }
     std::optional<Image> img = parsePpm(bytes);

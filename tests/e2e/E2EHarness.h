@@ -112,6 +112,9 @@ struct WindowGeometry {
     int height = 0;
 };
 
+// Screen point at the centre of entry i of a menu window with count entries.
+std::pair<int, int> menuEntryCentre(const WindowGeometry& menu, int count, int i);
+
 // s quoted for /bin/sh as one word.
 std::string shellQuote(const std::string& s);
 
@@ -190,9 +193,22 @@ public:
     bool pickMenu(const std::string& submenu, const std::string& entry);
     // By position: mainIndex in 0..10 as in mainMenu(); subIndex -1 for a plain entry.
     bool pickMenuAt(int mainIndex, int subIndex = -1);
+    // Opens the main menu at the anchor and leaves it open, its screen geometry in main. With
+    // mainIndex 0..10 the pointer then rests on that entry; a submenu's entry opens the
+    // submenu, whose geometry goes to sub when given.
+    bool openMenu(WindowGeometry* main, int mainIndex = -1, WindowGeometry* sub = nullptr);
+    // Moves the pointer to a window point without clicking.
+    bool pointerAt(int x, int y);
+    // Waits until no menu is open.
+    bool waitForNoMenus(Millis timeout = kDefaultTimeout);
+    // Waits until a menu window not among the ids known is shown; its geometry goes to menu.
+    bool waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu,
+                        Millis timeout = kDefaultTimeout);
 
     // The window's current contents; empty on failure (error() says why).
     Image screenshot();
+    // The current contents of another window, such as a menu's.
+    Image screenshotOf(const WindowGeometry& window);
     // Polls screenshots until pred holds. The last screenshot goes to last when given.
     bool waitForScreen(const std::function<bool(const Image&)>& pred, Millis timeout = kDefaultTimeout,
                        Image* last = nullptr);
@@ -213,8 +229,6 @@ private:
     std::string describe() const;
     bool xdotool(const std::string& args, std::string* out = nullptr);
     std::vector<std::string> visibleMenus();
-    bool waitForNewMenu(const std::vector<std::string>& known, WindowGeometry* menu, Millis timeout);
-    bool waitForNoMenus(Millis timeout);
     bool pointerTo(int screenX, int screenY);
     bool reap(bool block);
     bool prepareLaunch();

@@ -11,6 +11,7 @@
 #include "Korvath.h"
 #include "Matrix.h"
 #include "Menu.h"
+#include "MenuTable.h"
 #include "Shape.h"
 #include "UnitTestUtil.h"
 
@@ -525,88 +526,94 @@ TEST_F(MenuMouseTest, ScaleDragStepsByFixedAmountPerEvent)
     }
 }
 
-// One drag step of each family and value, both directions. The pyramid is selected and
-// placed at (-3, 1, 2); the camera and the light are at their reset places (eye (5, 5, 10)
-// looking at the origin, light at (2, 2, 2)). Values 1, 2, 3 act about y, z, x and 4, 5, 6
-// along y, z, x whatever the entry says.
+// One drag step of each entry, both directions, each entry picked as the menu picks it: the
+// handler and value its row in the menu table gives, found by the entry's text, so that a row
+// whose value belongs to another entry is caught. The pyramid is selected and placed at
+// (-3, 1, 2); the camera and the light are at their reset places (eye (5, 5, 10) looking at the
+// origin, light at (2, 2, 2)). "Rotate x", "Rotate y", "Rotate z" act about y, z, x and
+// "Translate x", "Translate y", "Translate z" along y, z, x. Values no entry has come last.
 TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
 {
     using Expect = void (*)(Snapshot&, float d);
     struct Case {
-        const char* name;
-        void (*menu)(int);
+        const char* submenu;
+        const char* entry;  // the row's text, or null for a value no entry has
+        void (*menu)(int);  // with entry null: the handler given value
         int value;
         Expect expect;
     };
     constexpr int kPyramid = 1;  // index of id 2 in the snapshot
     const Case cases[] = {
-        {"MCS Rotate x (about y)", MCSTransMenu, 1,
+        {"MCS Transformations", "Rotate x", nullptr, 0,
          [](Snapshot& e, float d) { setOrientation(e.mc[kPyramid], rotation(Axis::Y, 0.5 * d)); }},
-        {"MCS Rotate y (about z)", MCSTransMenu, 2,
+        {"MCS Transformations", "Rotate y", nullptr, 0,
          [](Snapshot& e, float d) { setOrientation(e.mc[kPyramid], rotation(Axis::Z, 0.5 * d)); }},
-        {"MCS Rotate z (about x)", MCSTransMenu, 3,
+        {"MCS Transformations", "Rotate z", nullptr, 0,
          [](Snapshot& e, float d) { setOrientation(e.mc[kPyramid], rotation(Axis::X, 0.5 * d)); }},
-        {"MCS Scale", MCSTransMenu, 4, [](Snapshot& e, float d) { e.s[kPyramid] += 0.02f * d; }},
-        {"MCS 5", MCSTransMenu, 5, [](Snapshot&, float) {}},
+        {"MCS Transformations", "Scale", nullptr, 0,
+         [](Snapshot& e, float d) { e.s[kPyramid] += 0.02f * d; }},
+        {"MCS Transformations", nullptr, MCSTransMenu, 5, [](Snapshot&, float) {}},
 
-        {"WCS Rotate x (about y)", WCSTransMenu, 1,
+        {"WCS Transformations", "Rotate x", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Y, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
-        {"WCS Rotate y (about z)", WCSTransMenu, 2,
+        {"WCS Transformations", "Rotate y", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrigin(e.mc[kPyramid], rotated(rotation(Axis::Z, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
-        {"WCS Rotate z (about x)", WCSTransMenu, 3,
+        {"WCS Transformations", "Rotate z", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrigin(e.mc[kPyramid], rotated(rotation(Axis::X, 0.5 * d), originOf(e.mc[kPyramid])));
          }},
-        {"WCS Translate x (along y)", WCSTransMenu, 4,
+        {"WCS Transformations", "Translate x", nullptr, 0,
          [](Snapshot& e, float d) { e.mc[kPyramid].mat[7] += 0.02f * d; }},
-        {"WCS Translate y (along z)", WCSTransMenu, 5,
+        {"WCS Transformations", "Translate y", nullptr, 0,
          [](Snapshot& e, float d) { e.mc[kPyramid].mat[11] += 0.02f * d; }},
-        {"WCS Translate z (along x)", WCSTransMenu, 6,
+        {"WCS Transformations", "Translate z", nullptr, 0,
          [](Snapshot& e, float d) { e.mc[kPyramid].mat[3] += 0.02f * d; }},
-        {"WCS 7", WCSTransMenu, 7, [](Snapshot&, float) {}},
+        {"WCS Transformations", nullptr, WCSTransMenu, 7, [](Snapshot&, float) {}},
 
-        {"VCS Rotate x (about y)", VCSTransMenu, 1,
+        {"VCS Transformations", "Rotate x", nullptr, 0,
          [](Snapshot& e, float d) { e.eye = rotated(rotation(Axis::Y, 0.5 * d), e.eye); }},
-        {"VCS Rotate y (about z)", VCSTransMenu, 2,
+        {"VCS Transformations", "Rotate y", nullptr, 0,
          [](Snapshot& e, float d) { e.eye = rotated(rotation(Axis::Z, 0.5 * d), e.eye); }},
-        {"VCS Rotate z (about x)", VCSTransMenu, 3,
+        {"VCS Transformations", "Rotate z", nullptr, 0,
          [](Snapshot& e, float d) { e.eye = rotated(rotation(Axis::X, 0.5 * d), e.eye); }},
-        {"VCS Translate x (along y)", VCSTransMenu, 4, [](Snapshot& e, float d) { e.eye.y += 0.02f * d; }},
-        {"VCS Translate y (along z)", VCSTransMenu, 5, [](Snapshot& e, float d) { e.eye.z += 0.02f * d; }},
-        {"VCS Translate z (along x)", VCSTransMenu, 6, [](Snapshot& e, float d) { e.eye.x += 0.02f * d; }},
-        {"VCS Clipping Near", VCSTransMenu, 7, [](Snapshot& e, float d) { e.nearDist += 0.1f * d; }},
-        {"VCS Clipping Far", VCSTransMenu, 8, [](Snapshot& e, float d) { e.farDist += 0.1f * d; }},
-        {"VCS 9", VCSTransMenu, 9, [](Snapshot&, float) {}},
+        {"VCS Transformations", "Translate x", nullptr, 0,
+         [](Snapshot& e, float d) { e.eye.y += 0.02f * d; }},
+        {"VCS Transformations", "Translate y", nullptr, 0,
+         [](Snapshot& e, float d) { e.eye.z += 0.02f * d; }},
+        {"VCS Transformations", "Translate z", nullptr, 0,
+         [](Snapshot& e, float d) { e.eye.x += 0.02f * d; }},
+        {"VCS Transformations", "Clipping Near", nullptr, 0,
+         [](Snapshot& e, float d) { e.nearDist += 0.1f * d; }},
+        {"VCS Transformations", "Clipping Far", nullptr, 0,
+         [](Snapshot& e, float d) { e.farDist += 0.1f * d; }},
+        {"VCS Transformations", nullptr, VCSTransMenu, 9, [](Snapshot&, float) {}},
 
-        {"light Rotate x (about y)", lightMenu, 1,
+        {"Lighting", "Rotate x", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::Y, 0.5 * d));
              setOrigin(e.lightMC, rotated(rotation(Axis::Y, 0.5 * d), originOf(e.lightMC)));
          }},
-        {"light Rotate y (about z)", lightMenu, 2,
+        {"Lighting", "Rotate y", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::Z, 0.5 * d));
              setOrigin(e.lightMC, rotated(rotation(Axis::Z, 0.5 * d), originOf(e.lightMC)));
          }},
-        {"light Rotate z (about x)", lightMenu, 3,
+        {"Lighting", "Rotate z", nullptr, 0,
          [](Snapshot& e, float d) {
              setOrientation(e.lightMC, rotation(Axis::X, 0.5 * d));
              setOrigin(e.lightMC, rotated(rotation(Axis::X, 0.5 * d), originOf(e.lightMC)));
          }},
-        {"light Translate x (along y)", lightMenu, 4,
-         [](Snapshot& e, float d) { e.lightMC.mat[7] += 0.1f * d; }},
-        {"light Translate y (along z)", lightMenu, 5,
-         [](Snapshot& e, float d) { e.lightMC.mat[11] += 0.1f * d; }},
-        {"light Translate z (along x)", lightMenu, 6,
-         [](Snapshot& e, float d) { e.lightMC.mat[3] += 0.1f * d; }},
-        {"light Change intensity", lightMenu, 7, [](Snapshot& e, float d) { e.intensity += 0.01f * d; }},
-        {"light Turn on light", lightMenu, 8, [](Snapshot&, float) {}},
-        {"light Turn off light", lightMenu, 9, [](Snapshot&, float) {}},
-        {"light 10", lightMenu, 10, [](Snapshot&, float) {}},
+        {"Lighting", "Translate x", nullptr, 0, [](Snapshot& e, float d) { e.lightMC.mat[7] += 0.1f * d; }},
+        {"Lighting", "Translate y", nullptr, 0, [](Snapshot& e, float d) { e.lightMC.mat[11] += 0.1f * d; }},
+        {"Lighting", "Translate z", nullptr, 0, [](Snapshot& e, float d) { e.lightMC.mat[3] += 0.1f * d; }},
+        {"Lighting", "Change intensity", nullptr, 0, [](Snapshot& e, float d) { e.intensity += 0.01f * d; }},
+        {"Lighting", "Turn on light", nullptr, 0, [](Snapshot&, float) {}},
+        {"Lighting", "Turn off light", nullptr, 0, [](Snapshot&, float) {}},
+        {"Lighting", nullptr, lightMenu, 10, [](Snapshot&, float) {}},
     };
     struct Side {
         const char* name;
@@ -617,12 +624,24 @@ TEST_F(MenuMouseTest, EveryDragStepChangesOneThingByItsStep)
                           {"right of the press", kRightOfPress, -1.0f}};
 
     for (const Case& c : cases) {
+        const std::string name = std::string(c.submenu) + " > " +
+                                 (c.entry != nullptr ? c.entry : "value " + std::to_string(c.value));
+        const MenuRow* row = c.entry != nullptr ? findMenuRow(c.submenu, c.entry) : nullptr;
+        if (c.entry != nullptr) {
+            ASSERT_NE(row, nullptr) << "no menu entry " << name;
+        } else {
+            for (const MenuRow* r : submenuRows(c.submenu))
+                ASSERT_NE(r->value, c.value) << name << " is the value of \"" << r->entry << "\"";
+        }
         for (const Side& side : sides) {
-            SCOPED_TRACE(std::string(c.name) + ", " + side.name);
+            SCOPED_TRACE(name + ", " + side.name);
             freshScene();
             ObjSubMenu(ObjectEntry::kPyramid);
             selectObj->translate(0.0f, 1.0f, 2.0f);
-            c.menu(c.value);
+            if (row != nullptr)
+                row->handler(row->value);
+            else
+                c.menu(c.value);
             Snapshot expected = takeSnapshot();
             c.expect(expected, side.d);
 
