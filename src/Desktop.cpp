@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "GalleryInterrupt.h"
 #include "Icon.h"
 
 #ifndef _WIN32
@@ -29,6 +30,8 @@ XErrorHandler previousErrorHandler = nullptr;
 [[noreturn]] void endWith(const char* message)
 {
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+    // A gallery being written is left incomplete, and says so.
+    abandonGalleryRun();
     _exit(1);
 }
 
@@ -40,7 +43,8 @@ Bool onDestroyNotify(Display* display, XEvent* event, xEvent* wire)
 {
     const Bool converted =
         previousDestroyConversion != nullptr ? previousDestroyConversion(display, event, wire) : False;
-    if (watchedWindow != None && event->type == DestroyNotify && event->xdestroywindow.window == watchedWindow)
+    if (watchedWindow != None && event->type == DestroyNotify &&
+        event->xdestroywindow.window == watchedWindow)
         endWith(kWindowGone);
     return converted;
 }
