@@ -228,8 +228,9 @@ std::string foreignFilesProblem(const std::string& dir, const std::vector<Galler
     for (const std::string& name : names) {
         const std::string path = joinGalleryPath(dir, name);
         if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-            return path + " is not a gallery's, and the gallery would replace it; choose an empty or new "
-                          "folder for the gallery; no gallery is written";
+            return "the gallery would replace " + path +
+                   ", in a folder that has held no gallery; choose an empty or new folder for the "
+                   "gallery; no gallery is written";
     }
     return {};
 }
