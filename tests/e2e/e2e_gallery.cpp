@@ -449,7 +449,8 @@ TEST_F(Gallery, ASecondGalleryIntoTheSameFolderIsRefusedWhileTheFirstRuns)
     EXPECT_NE(err.find("korvath: another gallery is being written to " + dir.string()), std::string::npos)
         << err;
 
-    const std::optional<int> status = first.waitForExit();
+    // The rest of a whole gallery: under the sanitizers longer than one ordinary wait.
+    const std::optional<int> status = first.waitForExit(kDefaultTimeout * 6);
     ASSERT_TRUE(status.has_value()) << first.error();
     EXPECT_EQ(*status, 0) << first.errorOutput();
     std::set<std::string> files;
