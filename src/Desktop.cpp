@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "GalleryInterrupt.h"
 #include "Icon.h"
 
 #ifndef _WIN32
@@ -34,6 +35,8 @@ XErrorHandler previousErrorHandler = nullptr;
 [[noreturn]] void endWith(const char* message)
 {
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+    // A gallery being written is left incomplete, and says so.
+    abandonGalleryRun();
     _exit(1);
 }
 

@@ -6,8 +6,9 @@
 //   _NET_WM_PID with WM_CLIENT_MACHINE and its icon (_NET_WM_ICON), so that a
 //   taskbar ties the window to the desktop entry and shows the icon;
 // - exitWhenWindowIsGone ends the program with a message and status 1 when
-//   another program destroys the window or the display's connection breaks;
-//   freeglut itself would run on without a window, or die of a raw X error.
+//   another program destroys the window or the display's connection breaks (a
+//   gallery being written then says that it is incomplete); freeglut itself
+//   would run on without a window, or die of a raw X error.
 // Without X11 (a Windows build) the checks pass and the rest does nothing.
 
 #include <string>

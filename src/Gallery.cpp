@@ -1,15 +1,11 @@
 #include "Gallery.h"
 
 #include <GL/freeglut.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "Korvath.h"
 #include "World.h"
@@ -56,19 +52,11 @@ int runGallery(const std::string& dir)
     }
 
     const std::vector<GalleryState> states = galleryStates();
-    // Files an interrupted run left behind go first. The index and the contact sheet
-    // of an earlier gallery go next and come back last: a folder without index.html
-    // is an unfinished gallery, whatever else it holds.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (isGalleryTemporary(entry.path().filename().string(), states))
-            std::filesystem::remove(entry.path(), ec);
-    for (const char* file : {kGalleryIndexFile, kGalleryContactSheetFile}) {
-        const std::string path = joinGalleryPath(dir, file);
-        if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-            std::fprintf(stderr, "korvath: cannot replace %s: %s\n", path.c_str(), std::strerror(errno));
-            return 1;
-        }
+    // Held until the run ends: a second run into the folder is refused meanwhile.
+    GalleryDirLock lock;
+    if (!claimGalleryDir(dir, states, &lock, &problem)) {
+        std::fprintf(stderr, "korvath: %s\n", problem.c_str());
+        return 1;
     }
     catchGalleryInterruptions(dir);
     // The light's console report paces a user's frames; here nobody watches them.

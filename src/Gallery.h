@@ -8,8 +8,8 @@
 //   GalleryStates     the states, their labels and the runner of their steps
 //   GalleryImage      pixel counts, shrinking and the contact sheet
 //   GalleryPage       the index page and its links into the tour
-//   GalleryFolder     the folder, its file names and writes through a temporary name
-//   GalleryInterrupt  SIGINT and SIGTERM during a run
+//   GalleryFolder     the folder, its file names, its lock and writes through a temporary name
+//   GalleryInterrupt  SIGINT, SIGTERM and SIGHUP, or a lost window, during a run
 //   GalleryReadiness  what would make the pictures wrong
 //   GalleryPng        the images as PNG files (libpng)
 
@@ -26,10 +26,12 @@
 
 // Renders every state in the current window and writes the PNGs, the contact
 // sheet and index.html into dir. First refuses, with a message, a window of
-// fewer than 8 bits a channel, an image that could not be read and a folder
-// that cannot be made or written (prepareGalleryDir); then removes temporary
-// files of an interrupted run and the index and contact sheet of an earlier one.
-// SIGINT or SIGTERM then removes the file being written, says the gallery is
-// incomplete and exits with 130 or 143. Returns the exit status: 0 when every
-// file was written and reported, 1 after reporting the first failure.
+// fewer than 8 bits a channel, an image that could not be read or lacks pixels,
+// a folder that cannot be made or written (prepareGalleryDir), one that is not
+// a gallery's and one another run holds (claimGalleryDir), which then removes
+// temporary files of an interrupted run and the index and contact sheet of an
+// earlier one. SIGINT, SIGTERM or SIGHUP then removes the file being written,
+// says the gallery is incomplete and exits with 130, 143 or 129. Returns the
+// exit status: 0 when every file was written and reported, 1 after reporting
+// the first failure.
 int runGallery(const std::string& dir);

@@ -1,13 +1,18 @@
 #include "GalleryFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "GalleryInterrupt.h"
@@ -19,7 +24,10 @@
 
 const char* const kGalleryContactSheetFile = "contact-sheet.png";
 const char* const kGalleryIndexFile = "index.html";
-const char* const kGalleryProbeName = "korvath-gallery";
+const char* const kGalleryIndexMarker = "<!-- korvath gallery index -->";
+const char* const kGalleryOwnPrefix = ".korvath-gallery.";
+const char* const kGalleryProbeName = "probe";
+const char* const kGalleryLockFile = ".korvath-gallery.lock";
 
 namespace {
 
@@ -51,7 +59,7 @@ bool writeFileThrough(const std::string& path, const std::function<bool(std::FIL
 {
     const std::filesystem::path target(path);
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmp = (dir / (kGalleryOwnPrefix + target.filename().string() + ".XXXXXX")).string();
     // Removes the temporary file, with nothing left for an interruption to remove.
     const auto discard = [&tmp]() {
         const HeldGalleryInterruptions held;
@@ -128,7 +136,7 @@ bool prepareGalleryDir(const std::string& dir, std::string* error)
         return false;
     }
     // A directory that exists may still refuse new files; find out before rendering.
-    std::string probe = joinGalleryPath(dir, "." + std::string(kGalleryProbeName) + ".XXXXXX");
+    std::string probe = joinGalleryPath(dir, kGalleryOwnPrefix + std::string(kGalleryProbeName) + ".XXXXXX");
     const int fd = mkstemp(probe.data());
     if (fd < 0) {
         *error = "cannot write in the gallery directory " + dir + ": " + galleryErrnoText(errno);
@@ -149,16 +157,136 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 
 bool isGalleryTemporary(const std::string& name, const std::vector<GalleryState>& states)
 {
-    // "." + a name the gallery writes (or the write probe's) + "." + mkstemp's six characters.
+    // kGalleryOwnPrefix + a name the gallery writes (or the write probe's) + "." + mkstemp's six
+    // characters.
     constexpr size_t kSuffix = 7;
-    if (name.size() < 1 + kSuffix + 1 || name[0] != '.' || name[name.size() - kSuffix] != '.')
+    const std::string prefix = kGalleryOwnPrefix;
+    if (name.size() < prefix.size() + 1 + kSuffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name[name.size() - kSuffix] != '.')
         return false;
     for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
         if (std::isalnum(static_cast<unsigned char>(name[i])) == 0)
             return false;
-    const std::string base = name.substr(1, name.size() - 1 - kSuffix);
+    const std::string base = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix);
     if (base == kGalleryContactSheetFile || base == kGalleryIndexFile || base == kGalleryProbeName)
         return true;
     return std::any_of(states.begin(), states.end(),
                        [&base](const GalleryState& s) { return s.file == base; });
+}
+
+bool isGalleryIndex(const std::string& path)
+{
+    // The marker stands near the top of the page; a large file is not read through.
+    constexpr std::streamsize kHead = 4096;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(static_cast<size_t>(kHead), '\0');
+    in.read(head.data(), kHead);
+    head.resize(static_cast<size_t>(in.gcount()));
+    return head.find(kGalleryIndexMarker) != std::string::npos;
+}
+
+GalleryDirLock::~GalleryDirLock()
+{
+#ifdef _WIN32
+    if (handle_ != nullptr)
+        CloseHandle(static_cast<HANDLE>(handle_));
+#else
+    if (fd_ >= 0)
+        close(fd_);
+#endif
+}
+
+bool GalleryDirLock::held() const
+{
+#ifdef _WIN32
+    return handle_ != nullptr;
+#else
+    return fd_ >= 0;
+#endif
+}
+
+namespace {
+
+// Why the files a run would replace in dir may not be a gallery's, or empty.
+std::string foreignFilesProblem(const std::string& dir, const std::vector<GalleryState>& states)
+{
+    std::error_code ec;
+    const std::string index = joinGalleryPath(dir, kGalleryIndexFile);
+    if (std::filesystem::exists(std::filesystem::symlink_status(index, ec))) {
+        if (isGalleryIndex(index))
+            return {};
+        return index + " is not a gallery's index page (it lacks the comment " + kGalleryIndexMarker +
+               "), so the folder is someone else's; choose an empty or new folder for the gallery; "
+               "no gallery is written";
+    }
+    // A folder with the lock file once held a gallery; one without an index is unfinished.
+    if (std::filesystem::exists(std::filesystem::symlink_status(joinGalleryPath(dir, kGalleryLockFile), ec)))
+        return {};
+    std::vector<std::string> names = {kGalleryContactSheetFile};
+    for (const GalleryState& s : states)
+        names.push_back(s.file);
+    for (const std::string& name : names) {
+        const std::string path = joinGalleryPath(dir, name);
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            return "the gallery would replace " + path +
+                   ", in a folder that has held no gallery; choose an empty or new folder for the "
+                   "gallery; no gallery is written";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool claimGalleryDir(const std::string& dir, const std::vector<GalleryState>& states, GalleryDirLock* lock,
+                     std::string* error)
+{
+    *error = foreignFilesProblem(dir, states);
+    if (!error->empty())
+        return false;
+
+    const std::string lockPath = joinGalleryPath(dir, kGalleryLockFile);
+    const std::string taken =
+        "another gallery is being written to " + dir + " (it holds " + lockPath +
+        "); wait until it has finished, or choose another folder; no gallery is written";
+#ifdef _WIN32
+    // A handle that shares nothing: a second run's open fails until the first ends.
+    HANDLE handle = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        *error =
+            err == ERROR_SHARING_VIOLATION ? taken : "cannot lock " + lockPath + ": " + windowsErrorText(err);
+        return false;
+    }
+    lock->handle_ = handle;
+#else
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = "cannot lock " + lockPath + ": " + galleryErrnoText(errno);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        *error = err == EWOULDBLOCK ? taken : "cannot lock " + lockPath + ": " + galleryErrnoText(err);
+        return false;
+    }
+    lock->fd_ = fd;
+#endif
+
+    // Under the lock no other run writes here, so every temporary file of ours is a killed run's.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && isGalleryTemporary(entry.path().filename().string(), states))
+            std::filesystem::remove(entry.path(), ec);
+    // The earlier gallery's index goes first: a folder without it is an unfinished gallery.
+    for (const char* file : {kGalleryIndexFile, kGalleryContactSheetFile}) {
+        const std::string path = joinGalleryPath(dir, file);
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+            const int err = errno;
+            *error = "cannot replace " + path + ": " + galleryErrnoText(err);
+            return false;
+        }
+    }
+    return true;
 }

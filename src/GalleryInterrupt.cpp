@@ -17,22 +17,29 @@ volatile sig_atomic_t temporaryPending = 0;
 char interruptMessage[kPathCapacity + 128];
 size_t interruptMessageLength = 0;
 
-void onInterrupt(int signalNumber)
+void abandon()
 {
     if (temporaryPending != 0)
         unlink(interruptedTemporary);
+    temporaryPending = 0;
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, interruptMessage, interruptMessageLength);
+}
+
+void onInterrupt(int signalNumber)
+{
+    abandon();
     _exit(128 + signalNumber);
 }
 
 #ifndef _WIN32
-// The two signals that interrupt a gallery run.
+// The signals that interrupt a gallery run.
 sigset_t interruptionSignals()
 {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 #endif
@@ -71,6 +78,7 @@ void catchGalleryInterruptions(const std::string& dir)
     action.sa_mask = interruptionSignals();
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     const sigset_t set = interruptionSignals();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 #else
@@ -78,6 +86,8 @@ void catchGalleryInterruptions(const std::string& dir)
     std::signal(SIGTERM, onInterrupt);
 #endif
 }
+
+void abandonGalleryRun() { abandon(); }
 
 void holdGalleryInterruptions()
 {

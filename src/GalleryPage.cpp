@@ -144,7 +144,10 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
     };
 
     std::string html;
-    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<!DOCTYPE html>\n";
+    // Tells a later run that this folder is a gallery's, whose files it may replace.
+    html += std::string(kGalleryIndexMarker) + "\n";
+    html += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<title>Korvath (Dunmere) gallery</title>\n";
     html += "<style>\nbody { font-family: sans-serif; background: #202020; color: #e0e0e0; }\n"
             "a { color: #9cf; }\ntable { border-collapse: collapse; }\n"

@@ -29,6 +29,7 @@ std::string galleryTourUrl();
 // index.html: every image labelled by its menu entries; for each shading the
 // three culling methods side by side with the comparison's count. With a
 // tourUrl, the caption of each image the tour shows links to its step there.
+// Its second line is kGalleryIndexMarker, by which a later run knows the folder.
 std::string galleryIndexHtml(const std::vector<GalleryState>& states,
                              const std::vector<GalleryComparison>& comparisons,
                              const std::string& tourUrl = std::string());

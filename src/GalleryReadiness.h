@@ -4,7 +4,8 @@
 #include <string>
 
 // Why the gallery would be degraded, or empty when it would not: an image of
-// pix[1..6] that could not be read (its frames would show white solids), or a
-// window with fewer than 8 bits in a colour channel (its colours would be rounded).
+// pix[1..6] that could not be read (its frames would show white solids) or that
+// lacks pixels because its file is cut short (they would show black), or a window
+// with fewer than 8 bits in a colour channel (its colours would be rounded).
 std::string galleryImageProblem();
 std::string galleryColorProblem(int redBits, int greenBits, int blueBits);

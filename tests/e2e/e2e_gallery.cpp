@@ -44,12 +44,31 @@ std::string quote(const std::string& s)
     return q + "'";
 }
 
-// The frames, the contact sheet and the index page.
+// The frames, the contact sheet, the index page and the lock file that marks the folder a
+// gallery's.
 std::set<std::string> expectedFiles()
 {
     std::set<std::string> files = galleryFrameFiles();
-    files.insert({"contact-sheet.png", "index.html"});
+    files.insert({"contact-sheet.png", "index.html", ".korvath-gallery.lock"});
     return files;
+}
+
+// The names and contents of the files in dir.
+std::map<std::string, std::string> folderContents(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The command that runs the gallery into dir from the source tree, whose images it reads.
+std::string galleryCommand(const fs::path& dir)
+{
+    return "cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
+           quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string());
 }
 
 std::string world(const std::string& shading, const std::string& culling, const std::string& light)
@@ -77,10 +96,7 @@ protected:
             // A directory that does not exist yet, two levels down.
             const fs::path dir = fs::path(tmp.path()) / "new" / "gallery";
             g.dir = dir;
-            g.status =
-                runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
-                               quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string()),
-                           &g.out, &g.err);
+            g.status = runCommand(galleryCommand(dir), &g.out, &g.err);
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(dir, ec)) {
                 const std::string name = e.path().filename().string();
@@ -214,7 +230,8 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
          "no X display", fs::path(tmp.path()) / "out"},
         // A display that no server answers, or one without OpenGL, is found out before the
         // folder is made, with the same advice for any install.
-        {"no server at the display", "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
+        {"no server at the display",
+         "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
          "no X display: failed to open display ':4242'", fs::path(tmp.path()) / "out"},
         {"a display without OpenGL",
          "xvfb-run -a -s '-extension GLX -screen 0 640x480x24' " + binary + " --gallery " +
@@ -244,8 +261,10 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         EXPECT_NE(status, -1) << "did not exit normally";
         EXPECT_NE(err.find("korvath: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (c.message.find("X display") != std::string::npos || c.message.find("OpenGL") != std::string::npos) {
-            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"), std::string::npos)
+        if (c.message.find("X display") != std::string::npos ||
+            c.message.find("OpenGL") != std::string::npos) {
+            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"),
+                      std::string::npos)
                 << err;
             EXPECT_EQ(err.find("scripts/"), std::string::npos) << "advice an installed user cannot follow";
         }
@@ -260,18 +279,45 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator{}), 1);
 }
 
-// A gallery run over an earlier gallery, ended by SIGINT or SIGTERM once it has written a few
-// images: the temporary file is gone, the old index is gone (so the mix of old and new images
-// cannot pass for a gallery), the message says so, and the status is 128 + the signal. Stale
-// temporary files of an earlier interrupted run are cleaned at the start; other files stay.
+// The window of the viewer with process id pid, as xdotool prints its id; empty when none
+// shows within the timeout.
+std::string windowOf(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string out;
+        if (runCommand("xdotool search --pid " + std::to_string(pid), &out) == 0 && !out.empty())
+            return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return {};
+}
+
+// A gallery run over an earlier gallery, ended once it has written a few images by SIGINT,
+// SIGTERM or SIGHUP (a closed terminal), or by the loss of its window or of its display: the
+// temporary file is gone, the old index is gone (so the mix of old and new images cannot pass
+// for a gallery), the message says so, and the status is 128 + the signal, or 1. Stale
+// temporary files of an earlier interrupted run are cleaned at the start; other files stay,
+// the user's own backups among them.
 TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
 {
     ASSERT_EQ(run().status, 0) << run().err;
     struct Case {
         const char* name;
-        int signalNumber;
+        int signalNumber;     // sent to the viewer, or 0
+        const char* command;  // run with the window's id after it, or null
+        int status;
+        const char* firstLine;  // what standard error says before the gallery's line, if anything
     };
-    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+    const Case cases[] = {
+        {"SIGINT", SIGINT, nullptr, 128 + SIGINT, ""},
+        {"SIGTERM", SIGTERM, nullptr, 128 + SIGTERM, ""},
+        {"SIGHUP", SIGHUP, nullptr, 128 + SIGHUP, ""},
+        {"the window destroyed", 0, "xdotool windowclose ", 1,
+         "korvath: the window was closed by another program; exiting\n"},
+        {"the display's connection closed", 0, "xkill -id ", 1,
+         "korvath: the connection to the X display was lost; exiting\n"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir tmp("korvath-gallery-interrupt");
@@ -283,13 +329,22 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
             fs::copy_file(run().dir / name, dir / name);
             fs::last_write_time(dir / name, old);
         }
-        std::ofstream(dir / "index.html") << "<p>the earlier gallery</p>\n";
-        for (const char* name : {".curve.png.AbC123", ".index.html.q1W2e3", ".notes.txt.KEEP01", "notes.txt"})
+        fs::copy_file(run().dir / "index.html", dir / "index.html");
+        const char* const stale[] = {".korvath-gallery.curve.png.AbC123",
+                                     ".korvath-gallery.index.html.q1W2e3"};
+        const std::set<std::string> users = {".index.html.backup", ".curve.png.AbC123", "notes.txt"};
+        for (const char* name : stale)
+            std::ofstream(dir / name) << "x";
+        for (const std::string& name : users)
             std::ofstream(dir / name) << "x";
 
         KorvathProcess app;
         app.setArguments({"--gallery", dir.string()});
         ASSERT_TRUE(app.spawn()) << app.error();
+        const std::string window = c.command != nullptr ? windowOf(app.pid()) : std::string();
+        if (c.command != nullptr) {
+            ASSERT_FALSE(window.empty()) << "no window of the viewer's process";
+        }
         // Wait until a few new images are there: the run is then well inside its work.
         const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
         int fresh = 0;
@@ -298,15 +353,22 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
             fresh = 0;
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(dir, ec))
-                if (e.path().extension() == ".png" && fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
+                if (e.path().extension() == ".png" &&
+                    fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
                     ++fresh;
         }
         ASSERT_GE(fresh, 3) << app.errorOutput();
-        ASSERT_TRUE(app.sendSignal(c.signalNumber)) << app.error();
+        if (c.signalNumber != 0) {
+            ASSERT_TRUE(app.sendSignal(c.signalNumber)) << app.error();
+        } else {
+            std::string err;
+            ASSERT_EQ(runCommand(c.command + window, nullptr, &err), 0) << err;
+        }
         const std::optional<int> status = app.waitForExit();
         ASSERT_TRUE(status.has_value()) << app.error();
-        EXPECT_EQ(*status, 128 + c.signalNumber);
-        EXPECT_EQ(app.errorOutput(), "korvath: gallery interrupted; " + dir.string() +
+        EXPECT_EQ(*status, c.status);
+        EXPECT_EQ(app.errorOutput(), std::string(c.firstLine) + "korvath: gallery interrupted; " +
+                                         dir.string() +
                                          " is incomplete (it has no index.html, which is written last)\n");
 
         std::set<std::string> left;
@@ -314,14 +376,112 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
             left.insert(e.path().filename().string());
         EXPECT_EQ(left.count("index.html"), 0u) << "the old index makes a half run look whole";
         EXPECT_EQ(left.count("contact-sheet.png"), 0u);
-        EXPECT_EQ(left.count(".notes.txt.KEEP01"), 1u);
-        EXPECT_EQ(left.count("notes.txt"), 1u);
+        for (const std::string& name : users)
+            EXPECT_EQ(left.count(name), 1u) << "a user's file is gone: " << name;
         for (const std::string& name : left) {
-            const bool known = galleryFrameFiles().count(name) == 1 || name == "notes.txt" ||
-                               name == ".notes.txt.KEEP01";
+            const bool known = galleryFrameFiles().count(name) == 1 || users.count(name) == 1 ||
+                               name == ".korvath-gallery.lock";
             EXPECT_TRUE(known) << "left behind: " << name;
         }
     }
+}
+
+// A folder whose files are someone else's is refused before anything in it changes: a web
+// folder whose index.html is not a gallery's, and a folder no gallery has used that holds a
+// file of a name the gallery writes.
+TEST_F(Gallery, RefusesAFolderThatIsNotAGallerysAndLeavesItAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string message;  // after the folder's path
+    };
+    const Case cases[] = {
+        {"a web folder",
+         {{"index.html", "<!DOCTYPE html>\n<p>my page</p>\n"},
+          {"contact-sheet.png", "my picture"},
+          {".index.html.backup", "my old page"}},
+         "/index.html is not a gallery's index page"},
+        {"a folder of pictures", {{"curve.png", "my curve"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp("korvath-gallery-foreign");
+        const fs::path dir = fs::path(tmp.path()) / "site";
+        fs::create_directory(dir);
+        for (const auto& [name, text] : c.files)
+            std::ofstream(dir / name, std::ios::binary) << text;
+        std::string out;
+        std::string err;
+        const int status = runCommand(galleryCommand(dir), &out, &err);
+        EXPECT_EQ(status, 1) << out << err;
+        const std::string expected = c.message.empty()
+                                         ? "the gallery would replace " + (dir / "curve.png").string()
+                                         : dir.string() + c.message;
+        EXPECT_NE(err.find("korvath: " + expected), std::string::npos) << err;
+        EXPECT_EQ(folderContents(dir), c.files);
+    }
+}
+
+// A second gallery into a folder that a first is writing is refused, saying so, and the first
+// finishes whole.
+TEST_F(Gallery, ASecondGalleryIntoTheSameFolderIsRefusedWhileTheFirstRuns)
+{
+    TempDir tmp("korvath-gallery-twice");
+    const fs::path dir = fs::path(tmp.path()) / "gallery";
+    KorvathProcess first;
+    first.setArguments({"--gallery", dir.string()});
+    ASSERT_TRUE(first.spawn()) << first.error();
+    // The first holds the folder once it writes its first image.
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+    bool writing = false;
+    while (!writing && first.running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            writing = writing || e.path().extension() == ".png";
+    }
+    ASSERT_TRUE(writing) << first.errorOutput();
+
+    std::string out;
+    std::string err;
+    EXPECT_EQ(runCommand(galleryCommand(dir), &out, &err), 1) << out << err;
+    EXPECT_NE(err.find("korvath: another gallery is being written to " + dir.string()), std::string::npos)
+        << err;
+
+    // The rest of a whole gallery: under the sanitizers longer than one ordinary wait.
+    const std::optional<int> status = first.waitForExit(kDefaultTimeout * 6);
+    ASSERT_TRUE(status.has_value()) << first.error();
+    EXPECT_EQ(*status, 0) << first.errorOutput();
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files.insert(e.path().filename().string());
+    EXPECT_EQ(files, expectedFiles());
+}
+
+// An image cut short reads with its missing pixels black; the gallery refuses it as it refuses
+// an image that could not be read, instead of writing frames with a black sun.
+TEST_F(Gallery, RefusesAnImageThatLacksPixels)
+{
+    TempDir tmp("korvath-gallery-short");
+    const fs::path work = fs::path(tmp.path()) / "work";
+    fs::create_directories(work);
+    fs::copy(fs::path(KorvathProcess::sourceDir()) / "texture", work / "texture");
+    const fs::path sun = work / "texture" / "sun.bmp";
+    fs::resize_file(sun, fs::file_size(sun) - 1000);
+    const fs::path dir = fs::path(tmp.path()) / "gallery";
+
+    std::string out;
+    std::string err;
+    const int status =
+        runCommand("cd " + quote(work.string()) + " && " + viewerEnvPrefix() +
+                       quote(KorvathProcess::binaryPath()) + " --gallery " + quote(dir.string()),
+                   &out, &err);
+    EXPECT_EQ(status, 1) << out << err;
+    EXPECT_NE(out.find("texture/sun.bmp lacks 1000 bytes"), std::string::npos) << out;
+    EXPECT_NE(err.find("korvath: the image texture/sun.bmp could not be read in full"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir)) << "a refused gallery wrote its folder";
 }
 
 // Standard output that cannot be written to fails the run, though every file was written.
@@ -330,10 +490,7 @@ TEST_F(Gallery, ReportThatCannotBeWrittenFailsTheRun)
     TempDir tmp("korvath-gallery-full");
     std::string out;
     std::string err;
-    const int status =
-        runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
-                       quote(KorvathProcess::binaryPath()) + " --gallery " + quote(tmp.path()) + " >/dev/full",
-                   &out, &err);
+    const int status = runCommand(galleryCommand(tmp.path()) + " >/dev/full", &out, &err);
     EXPECT_EQ(status, 1) << err;
     EXPECT_EQ(err, "korvath: cannot write to standard output: No space left on device\n");
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Gallery.h"
-#include "GalleryFiles.h"
 #include "GalleryFileTest.h"
+#include "GalleryFiles.h"
 #include "Korvath.h"
 #include "Menu.h"
 #include "MenuTable.h"
@@ -491,24 +491,171 @@ TEST(GalleryTemporaryTest, RecognisesOnlyItsOwnTemporaryFiles)
         bool temporary;
     };
     const Case cases[] = {
-        {".curve.png.AbC123", true},
-        {".world-flat-own-light-on.png.q1W2e3", true},
-        {".index.html.ZZZZZZ", true},
-        {".contact-sheet.png.000000", true},
-        {".korvath-gallery.x9Y8z7", true},
+        {".korvath-gallery.curve.png.AbC123", true},
+        {".korvath-gallery.world-flat-own-light-on.png.q1W2e3", true},
+        {".korvath-gallery.index.html.ZZZZZZ", true},
+        {".korvath-gallery.contact-sheet.png.000000", true},
+        {".korvath-gallery.probe.x9Y8z7", true},
         {"curve.png", false},
-        {".curve.png", false},
-        {".curve.png.AbC12", false},
-        {".curve.png.AbC1234", false},
-        {".curve.png.AbC-23", false},
-        {".notes.txt.AbC123", false},
-        {".photo.png.AbC123", false},
-        {"x.curve.png.AbC123", false},
+        {".korvath-gallery.curve.png", false},
+        {".korvath-gallery.curve.png.AbC12", false},
+        {".korvath-gallery.curve.png.AbC1234", false},
+        {".korvath-gallery.curve.png.AbC-23", false},
+        {".korvath-gallery.notes.txt.AbC123", false},
+        {".korvath-gallery.lock", false},
+        {"x.korvath-gallery.curve.png.AbC123", false},
+        // A user's own files of the same shape, without the program's prefix.
+        {".index.html.backup", false},
+        {".curve.png.AbC123", false},
+        {".contact-sheet.png.before", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isGalleryTemporary(c.name, states), c.temporary);
     }
+}
+
+// The files written through a temporary name get the usual permissions under the umask, not
+// mkstemp's 600.
+TEST_F(GalleryFileTest, WrittenFilesTakeTheirModeFromTheUmask)
+{
+    struct Case {
+        mode_t mask;
+        fs::perms perms;
+    };
+    using P = fs::perms;
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits for a umask to clear";
+#endif
+    const Case cases[] = {
+        {022, P::owner_read | P::owner_write | P::group_read | P::others_read},
+        {002, P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read},
+        {077, P::owner_read | P::owner_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("umask " + std::to_string(c.mask));
+        const mode_t before = umask(c.mask);
+        std::string error;
+        const bool written = writeFileAtomically((dir / "index.html").string(), "page", &error);
+        umask(before);
+        ASSERT_TRUE(written) << error;
+        EXPECT_EQ(fs::status(dir / "index.html").permissions(), c.perms);
+    }
+}
+
+// The files a run would replace or remove must be a gallery's: a folder is taken when its
+// index.html carries the gallery's marker, when a gallery has used it before (its lock file),
+// or when it holds no file of a name the gallery writes. A claimed folder loses only the
+// earlier gallery's index, contact sheet and temporary files; a refused one loses nothing.
+TEST_F(GalleryFileTest, ClaimsOnlyAGallerysFolderAndRemovesOnlyItsFiles)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    const std::string galleryIndex = galleryIndexHtml(states, {});
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        Files before;
+        bool claimed;
+        std::string message;  // part of the refusal
+        std::set<std::string> after;
+    };
+    const Case cases[] = {
+        {"empty", {}, true, "", {".korvath-gallery.lock"}},
+        {"someone else's web folder",
+         {{"index.html", "<html>my page</html>"}, {"contact-sheet.png", "mine"}, {"style.css", "x"}},
+         false,
+         "index.html is not a gallery's index page",
+         {"index.html", "contact-sheet.png", "style.css"}},
+        {"an earlier gallery, with a killed run's temporary files and a user's backups",
+         {{"index.html", galleryIndex},
+          {"contact-sheet.png", "old"},
+          {"curve.png", "old"},
+          {".korvath-gallery.curve.png.AbC123", "part"},
+          {".korvath-gallery.index.html.q1W2e3", "part"},
+          {".korvath-gallery.probe.x9Y8z7", ""},
+          {".index.html.backup", "mine"},
+          {".curve.png.AbC123", "mine"},
+          {"notes.txt", "mine"}},
+         true,
+         "",
+         {"curve.png", ".index.html.backup", ".curve.png.AbC123", "notes.txt", ".korvath-gallery.lock"}},
+        {"a picture of the gallery's name in a folder no gallery has used",
+         {{"curve.png", "mine"}, {"notes.txt", "mine"}},
+         false,
+         "would replace " + (dir / "case" / "curve.png").string(),
+         {"curve.png", "notes.txt"}},
+        {"a contact sheet in a folder no gallery has used",
+         {{"contact-sheet.png", "mine"}},
+         false,
+         "would replace " + (dir / "case" / "contact-sheet.png").string(),
+         {"contact-sheet.png"}},
+        {"an unfinished gallery: no index, but the lock file of an earlier run",
+         {{".korvath-gallery.lock", ""}, {"contact-sheet.png", "old"}, {"curve.png", "old"}},
+         true,
+         "",
+         {".korvath-gallery.lock", "curve.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        for (const auto& [name, text] : c.before)
+            makeFile(folder / name, text);
+
+        GalleryDirLock lock;
+        std::string error;
+        EXPECT_EQ(claimGalleryDir(folder.string(), states, &lock, &error), c.claimed) << error;
+        EXPECT_EQ(lock.held(), c.claimed);
+        if (!c.claimed) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            EXPECT_NE(error.find((folder / "").string()), std::string::npos) << "names no path: " << error;
+        }
+        const std::vector<std::string> left = entries(folder);
+        EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), c.after);
+        // What stays is unchanged.
+        for (const auto& [name, text] : c.before)
+            if (c.after.count(name) == 1) {
+                std::ifstream in(folder / name, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << name;
+            }
+    }
+}
+
+// The index page a gallery writes is recognised as one by the next run.
+TEST_F(GalleryFileTest, TheIndexPageCarriesTheGallerysMarker)
+{
+    std::string error;
+    ASSERT_TRUE(
+        writeFileAtomically((dir / "index.html").string(), galleryIndexHtml(galleryStates(), {}), &error))
+        << error;
+    EXPECT_TRUE(isGalleryIndex((dir / "index.html").string()));
+    makeFile(dir / "other.html", "<!DOCTYPE html>\n<title>Korvath (Dunmere) gallery</title>\n");
+    EXPECT_FALSE(isGalleryIndex((dir / "other.html").string()));
+    EXPECT_FALSE(isGalleryIndex((dir / "absent.html").string()));
+}
+
+// While one run holds the folder a second is refused, saying so, and touches nothing; once
+// the first has ended the folder can be claimed again.
+TEST_F(GalleryFileTest, ASecondRunIntoTheSameFolderIsRefusedWhileTheFirstHoldsIt)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    std::string error;
+    {
+        GalleryDirLock first;
+        ASSERT_TRUE(claimGalleryDir(dir.string(), states, &first, &error)) << error;
+        // The first run's file being written.
+        makeFile(dir / ".korvath-gallery.curve.png.AbC123", "part");
+        GalleryDirLock second;
+        EXPECT_FALSE(claimGalleryDir(dir.string(), states, &second, &error));
+        EXPECT_FALSE(second.held());
+        EXPECT_NE(error.find("another gallery is being written to " + dir.string()), std::string::npos)
+            << error;
+        EXPECT_TRUE(fs::exists(dir / ".korvath-gallery.curve.png.AbC123")) << "the first run's file is gone";
+    }
+    GalleryDirLock again;
+    EXPECT_TRUE(claimGalleryDir(dir.string(), states, &again, &error)) << error;
+    EXPECT_FALSE(fs::exists(dir / ".korvath-gallery.curve.png.AbC123")) << "a killed run's file is left";
 }
 
 TEST(GalleryReadinessTest, RefusesFewerThanEightBitsAChannel)
@@ -550,6 +697,51 @@ TEST(GalleryReadinessTest, RefusesAnImageThatCouldNotBeRead)
         std::swap(pix[missing].nRows, empty.nRows);
         std::swap(pix[missing].nCols, empty.nCols);
     }
+}
+
+// An image whose file is cut short is read with its missing pixels black; the gallery must refuse
+// it as it refuses one that could not be read, or its frames show a black sun.
+TEST_F(GalleryFileTest, RefusesAnImageThatLacksPixels)
+{
+    for (int i = 1; i < kTextureCount; ++i)
+        pix[i].makeCheckerboard();
+    // A 64 x 64 image: the 54-byte header and 64 rows of 192 bytes.
+    constexpr std::uintmax_t kWhole = 54 + 64 * 192;
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"whole", kWhole, false},
+        {"with bytes after the pixels", kWhole + 10, false},
+        {"one byte short", kWhole - 1, true},
+        {"the last row missing", kWhole - 192, true},
+        {"the header only", 54, true},
+    };
+    const fs::path before = fs::current_path();
+    fs::create_directory(dir / "texture");
+    fs::current_path(dir);
+    const std::string name = kTexturePaths[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RGBpixmap image;
+        image.makeCheckerboard();
+        ASSERT_EQ(image.writeBMPFile(name), 1);
+        ASSERT_EQ(fs::file_size(name), kWhole);
+        if (c.size > kWhole)
+            std::ofstream(name, std::ios::binary | std::ios::app) << std::string(c.size - kWhole, 'x');
+        else
+            fs::resize_file(name, c.size);
+        ASSERT_EQ(pix[2].readBMPFile(name), 1) << "the reader takes a short file";
+        const std::string problem = galleryImageProblem();
+        EXPECT_EQ(problem.empty(), !c.refused) << problem;
+        if (c.refused) {
+            EXPECT_NE(problem.find(name), std::string::npos) << problem;
+        }
+    }
+    fs::current_path(before);
+    pix[2].makeCheckerboard();
 }
 
 }  // namespace
