@@ -164,6 +164,10 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS CONTROLS FILES 'EXIT STATUS'; d
     grep -q "^$section\$" <<<"$page" && pass "man page section $section" || fail "man page has no $section"
 done
 [[ ! -s "$work/man.err" ]] && pass "man renders without complaint" || fail "man: $(cat "$work/man.err")"
+grep -qF /usr/share/doc/korvath/tour.md <<<"$page" && pass "man page names the installed tour" ||
+    fail "man page does not name /usr/share/doc/korvath/tour.md"
+out=$("$prefix/bin/korvath" --help) && grep -qF share/doc/korvath/tour.md <<<"$out" &&
+    pass "korvath --help names the installed tour" || fail "korvath --help does not name the installed tour"
 
 # PNG signature, then the IHDR chunk with width and height 256.
 header=$(od -An -v -tx1 -N24 "$prefix/share/icons/hicolor/256x256/apps/korvath.png" | tr -d ' \n')
