@@ -1,11 +1,14 @@
 // Start-up to the first frame on screen: the real viewer against bare_window, a freeglut
-// program with the same window and menu tree and nothing else, so the ratio is what the
-// viewer's own start-up (static objects, scene set-up, images, texture upload, a first frame
-// with the axes and models) adds to what freeglut, Xlib and Mesa cost anyway.
+// program with the same window and menu tree that draws the same first frame (the axes and the
+// wire-frame models, under the same GL state) in plain OpenGL and does nothing else. So the
+// ratio is what the viewer's own start-up (static objects, scene set-up, images, texture
+// upload, its own drawing code) adds to what freeglut, Xlib and Mesa cost anyway, the driver's
+// first compile of the frame's shaders included.
 //
 // Both run with first_swap_exit preloaded, which ends each process right after its first
-// buffer swap has reached the X server. The two are started alternately (the first of each
-// pair alternating too), and the medians are compared.
+// buffer swap has reached the X server. First one untimed run of each checks that their first
+// frames are the same picture (the benchmark fails if not). Then the two are started
+// alternately (the first of each pair alternating too), and the medians are compared.
 //
 //   bench_startup [--pairs N] [--no-phases]
 //     N pairs, 20 by default; then, unless --no-phases, N more pairs with startup_phases preloaded
@@ -210,6 +213,79 @@ bool printPhases(const char* const programs[2], int pairs)
     return true;
 }
 
+// A first frame as first_swap_exit wrote it: width, height and RGB bytes; empty on failure.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Frame firstFrameOf(const char* binary, std::vector<std::string> env)
+{
+    char path[] = "/tmp/korvath-first-frame.XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        std::perror("bench_startup: mkstemp");
+        return {};
+    }
+    close(fd);
+    env.push_back(std::string("FIRST_FRAME_FILE=") + path);
+    Frame frame;
+    if (timeToFirstFrame(binary, env).wallMs >= 0.0) {
+        if (FILE* f = std::fopen(path, "rb")) {
+            if (std::fscanf(f, "%d %d", &frame.width, &frame.height) == 2 && std::fgetc(f) == '\n' &&
+                frame.width > 0 && frame.height > 0) {
+                frame.rgb.resize(static_cast<std::size_t>(frame.width) *
+                                 static_cast<std::size_t>(frame.height) * 3);
+                if (std::fread(frame.rgb.data(), 1, frame.rgb.size(), f) != frame.rgb.size())
+                    frame.rgb.clear();
+            }
+            std::fclose(f);
+        }
+    }
+    std::remove(path);
+    return frame;
+}
+
+// The baseline is only a floor if it draws what the viewer draws: the two first frames must be
+// the same picture, within the few edge pixels a rasteriser may place otherwise (a pixel
+// differs when a channel differs by more than 2 levels). Prints the count of differing pixels.
+constexpr long kFrameTolerancePixels = 16;
+
+bool sameFirstFrames(const char* const programs[2], const std::vector<std::string>& env)
+{
+    const Frame a = firstFrameOf(programs[0], env);
+    const Frame b = firstFrameOf(programs[1], env);
+    if (a.rgb.empty() || b.rgb.empty()) {
+        std::fprintf(stderr, "bench_startup: could not read the first frame of %s\n",
+                     a.rgb.empty() ? programs[0] : programs[1]);
+        return false;
+    }
+    if (a.width != b.width || a.height != b.height) {
+        std::fprintf(stderr, "bench_startup: the first frames differ in size: %d x %d and %d x %d\n", a.width,
+                     a.height, b.width, b.height);
+        return false;
+    }
+    long differing = 0, lit = 0;
+    for (std::size_t p = 0; p + 2 < a.rgb.size(); p += 3) {
+        bool differs = false;
+        for (std::size_t c = p; c < p + 3; ++c)
+            differs = differs || std::abs(static_cast<int>(a.rgb[c]) - static_cast<int>(b.rgb[c])) > 2;
+        differing += differs ? 1 : 0;
+        lit += (a.rgb[p] | a.rgb[p + 1] | a.rgb[p + 2]) != 0 ? 1 : 0;
+    }
+    std::printf("first frame: %ld of the viewer's %ld drawn pixels differ in the bare window's\n", differing,
+                lit);
+    if (differing > kFrameTolerancePixels) {
+        std::fprintf(stderr,
+                     "bench_startup: the bare window's first frame is not the viewer's (%ld pixels differ);"
+                     " bare_window.cpp must draw what the viewer's first frame shows\n",
+                     differing);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -235,10 +311,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> env = childEnvironment(FIRST_SWAP_EXIT_SHIM);
     const char* const programs[2] = {KORVATH_BINARY, BARE_WINDOW_BINARY};
 
-    // One untimed pair brings both programs and their libraries into the page cache.
-    for (const char* p : programs)
-        if (timeToFirstFrame(p, env).wallMs < 0.0)
-            return 1;
+    // One untimed pair brings both programs and their libraries into the page cache, and shows
+    // that they draw the same first frame.
+    if (!sameFirstFrames(programs, env))
+        return 1;
 
     std::vector<double> wall[2];
     std::vector<double> cpu[2];

@@ -49,7 +49,6 @@ string(REGEX REPLACE "( \\.\n)+$" "" body "${body}")
 file(WRITE ${doc}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: korvath
-Source: ${CPACK_DEBIAN_PACKAGE_HOMEPAGE}
 
 Files: *
 Copyright: ${holder}

@@ -18,7 +18,10 @@ install(FILES ${KORVATH_ICON} DESTINATION share/icons/hicolor/256x256/apps)
 configure_file(data/korvath.1.in ${PROJECT_BINARY_DIR}/korvath.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/korvath.1 DESTINATION share/man/man1)
 # The tour of a first lab session goes with the README; the gallery's index page links to it.
-install(FILES README.md LICENSE docs/tour.md DESTINATION share/doc/korvath)
+# Both are installed with the pictures they show (cmake/InstallDocs.cmake).
+include(cmake/InstallDocs.cmake)
+korvath_install_docs(DESTINATION share/doc/korvath MARKDOWN README.md docs/tour.md)
+install(FILES LICENSE DESTINATION share/doc/korvath)
 
 # ---------------------------------------------------------------- Debian package
 
@@ -37,7 +40,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVATH_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+# No Homepage field: the project has no web address yet, and CPack would otherwise take the
+# project's (none is given in project() either).
 # dpkg-shlibdeps finds the dependencies in the libraries the binary needs: freeglut, GLU and GL,
 # libpng for the gallery's images and libX11 for the display check and the window's class and
 # icon. GLEW is linked too, but the viewer calls none of it, so the package does not need it.

@@ -61,10 +61,15 @@ in_package=("${common[@]}" share/man/man1/korvath.1.gz share/doc/korvath/copyrig
     share/doc/korvath/changelog.gz)
 in_prefix=("${common[@]}" share/man/man1/korvath.1 share/doc/korvath/LICENSE)
 
-# Compares a listing of files (one per line, relative) with the expected ones.
+# The pictures the installed README and tour show; check_doc_links checks them.
+pictures=share/doc/korvath/images/
+
+# Compares a listing of files (one per line, relative) with the expected ones, leaving out the
+# pictures of the documentation.
 same_files() {
     local what=$1 listing=$2
     shift 2
+    listing=$(grep -v "^$pictures" <<<"$listing" || true)
     local expected
     expected=$(printf '%s\n' "$@" | sort)
     if [[ "$(sort <<<"$listing")" == "$expected" ]]; then
@@ -79,6 +84,31 @@ echo "=== package: contents (dpkg-deb -c)"
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }')
 same_files "the package" "$listing" "${in_package[@]}"
 
+# Every link of the installed documentation that is not a web address or an anchor names a
+# file installed beside it, and every installed picture is shown by one of them.
+check_doc_links() {
+    local what=$1 doc=$2/share/doc/korvath
+    local md target shown="" broken=0
+    for md in "$doc"/*.md; do
+        while IFS= read -r target; do
+            target=${target%%#*}
+            [[ -z "$target" || "$target" =~ ^[a-zA-Z][a-zA-Z0-9+.-]*: ]] && continue
+            shown+="$target"$'\n'
+            if [[ ! -f "$doc/$target" ]]; then
+                fail "$what: ${md##*/} links $target, which is not installed"
+                broken=1
+            fi
+        done < <(grep -o '\]([^) ]*' "$md" | cut -c3-)
+    done
+    ((broken == 0)) && pass "$what: every link of the installed README and tour resolves"
+    local picture
+    for picture in "$doc"/images/*; do
+        [[ -e "$picture" ]] || continue
+        grep -qxF "images/${picture##*/}" <<<"$shown" ||
+            fail "$what: ${picture#"$2"/} is installed but shown by no document"
+    done
+}
+
 echo "=== package: control fields (dpkg-deb -f)"
 dpkg-deb -f "$deb"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -88,7 +118,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Section)" == graphics ]] && pass "Section graphics" || fail "Section is '$(field Section)'"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass "Maintainer" ||
     fail "Maintainer is '$(field Maintainer)'"
-[[ "$(field Homepage)" =~ ^https:// ]] && pass "Homepage" || fail "Homepage is '$(field Homepage)'"
+# The project has no web address yet, so neither the package nor its copyright file names one.
+[[ -z "$(field Homepage)" ]] && pass "no Homepage field" || fail "Homepage names '$(field Homepage)'"
 [[ -n "$(field Description)" ]] && pass "Description" || fail "no Description"
 
 # Dependencies, as dpkg-shlibdeps found them: freeglut, GLU and GL (and GLEW, were the program
@@ -116,6 +147,13 @@ unpacked="$work/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 prefix="$unpacked/usr"
 
+check_doc_links "the package" "$prefix"
+if grep -n '^Source:' "$prefix/share/doc/korvath/copyright"; then
+    fail "the copyright file names a source address"
+else
+    pass "the copyright file names no source address"
+fi
+
 out=$("$prefix/bin/korvath" --version) && [[ "$out" == "korvath $version" ]] && pass "korvath --version" ||
     fail "korvath --version printed '$out'"
 desktop-file-validate "$prefix/share/applications/korvath.desktop" && pass "desktop-file-validate" ||
@@ -126,6 +164,10 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS CONTROLS FILES 'EXIT STATUS'; d
     grep -q "^$section\$" <<<"$page" && pass "man page section $section" || fail "man page has no $section"
 done
 [[ ! -s "$work/man.err" ]] && pass "man renders without complaint" || fail "man: $(cat "$work/man.err")"
+grep -qF /usr/share/doc/korvath/tour.md <<<"$page" && pass "man page names the installed tour" ||
+    fail "man page does not name /usr/share/doc/korvath/tour.md"
+out=$("$prefix/bin/korvath" --help) && grep -qF share/doc/korvath/tour.md <<<"$out" &&
+    pass "korvath --help names the installed tour" || fail "korvath --help does not name the installed tour"
 
 # PNG signature, then the IHDR chunk with width and height 256.
 header=$(od -An -v -tx1 -N24 "$prefix/share/icons/hicolor/256x256/apps/korvath.png" | tr -d ' \n')
@@ -136,6 +178,7 @@ echo "=== package: cmake --install into a prefix"
 cmake --install build/package --prefix "$work/prefix"
 listing=$(cd "$work/prefix" && find . -type f | sed 's|^\./||')
 same_files "the installed prefix" "$listing" "${in_prefix[@]}"
+check_doc_links "the installed prefix" "$work/prefix"
 
 echo "=== package: the unpacked package run from other folders (end-to-end)"
 cmake --preset ci >/dev/null

@@ -207,5 +207,9 @@ std::string usageText()
            "Lighting; Shading; Animation; Curve & Surface; Quit.\n"
            "\n"
            "The six texture images are read from texture/ in the working folder, or else\n"
-           "from the installed share/korvath/texture/ beside the program's bin/ folder.\n";
+           "from the installed share/korvath/texture/ beside the program's bin/ folder.\n"
+           "\n"
+           "New to it? The tour walks through a first session in eleven steps: docs/tour.md\n"
+           "in the source tree, installed as share/doc/korvath/tour.md beside the program's\n"
+           "bin/ folder (/usr/share/doc/korvath/tour.md from the Debian package).\n";
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "Matrix.h"
 #include "RGBpixmap.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr int kSubsamples = 4;
 // Half the cube's projected height as a share of the icon's side: the cube spans
 // 0.87 x 0.94 of the icon.
 constexpr double kScaleShare = 120.0 / 256.0;
-constexpr double kPi = 3.141592653589793;
 // What an empty image shows.
 constexpr double kGrey = 160.0;
 

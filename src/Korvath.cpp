@@ -116,6 +116,8 @@ void drawFrame()
     glFlush();
 }
 
+void windowStatus(int state) { setWindowSeen(state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED); }
+
 void reshape(int w, int h)
 {
     if (w < 1)

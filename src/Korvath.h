@@ -56,6 +56,8 @@ void drawFrame();
 void drawWCSAxes();
 void drawWCSAxes(const FrameInputs& in);
 void reshape(int w, int h);
+// The window status callback: hidden (iconified, unmapped) or wholly covered counts as not seen.
+void windowStatus(int state);
 
 // The mouse callbacks take freeglut's values of the left button and its states.
 constexpr int kLeftButton = 0;
@@ -70,3 +72,7 @@ void postRedisplay();
 void setIdleCallback(void (*callback)());
 // The idle callback installed now, or null.
 extern void (*currentIdleCallback)();
+// Whether the window can be seen. While it cannot, the animation's idle callback is taken off
+// the window system, so that the animation keeps no core busy and does not move on; when the
+// window shows again, the callback goes back and the animation goes on where it stopped.
+void setWindowSeen(bool seen);

@@ -41,12 +41,24 @@ const char* const kTexturePaths[kTextureCount] = {
 
 void (*currentIdleCallback)() = nullptr;
 
+namespace {
+bool windowSeen = true;
+}
+
 void postRedisplay() { renderer().redisplay(); }
 
 void setIdleCallback(void (*callback)())
 {
     currentIdleCallback = callback;
-    renderer().setIdle(callback);
+    renderer().setIdle(windowSeen ? callback : nullptr);
+}
+
+void setWindowSeen(bool seen)
+{
+    if (seen == windowSeen)
+        return;
+    windowSeen = seen;
+    renderer().setIdle(seen ? currentIdleCallback : nullptr);
 }
 
 namespace {

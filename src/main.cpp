@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     glutMotionFunc(mouseMotionFcn);
     glutMouseFunc(mouseActionFcn);
     glutReshapeFunc(reshape);
+    glutWindowStatusFunc(windowStatus);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 
     glutMainLoop();

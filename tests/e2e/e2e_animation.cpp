@@ -6,8 +6,12 @@
 
 #include "E2EHarness.h"
 
+#include <chrono>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -135,6 +139,59 @@ TEST_F(Animation, StopAnimationFreezesTheSpinningCube)
     ASSERT_TRUE(app.pickMenu("Animation", "Stop animation")) << app.error();
     EXPECT_TRUE(settles(app, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-stopped");
+}
+
+// The processor time the viewer has used so far, in clock ticks (utime + stime of
+// /proc/PID/stat), or -1 when it cannot be read.
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The fields after the command name, which is in parentheses: state, ppid, ... utime is
+    // the 14th field of the line and stime the 15th.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// While its window is unmapped (as when iconified) a running animation takes no steps, so the
+// viewer sleeps instead of keeping a core busy; mapped again, the animation goes on. Running,
+// the animation takes all the processor time it is given; sleeping, the viewer takes none, so
+// the bound below leaves room for a few X events and nothing more.
+constexpr long kSleepingTicksPerSecond = 5;
+
+TEST_F(Animation, AnimationSleepsWhileTheWindowIsUnmapped)
+{
+    KorvathProcess app;
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.waitForScreen(startScene)) << app.error();
+    ASSERT_TRUE(app.pickMenu("Animation", "Single object")) << app.error();
+    Image frame;
+    ASSERT_TRUE(keepsChanging(app, 2, &frame)) << app.error();
+
+    ASSERT_EQ(runCommand("xdotool windowunmap --sync " + app.window().id), 0);
+    // Give the viewer time to hear of it, then watch it for a second.
+    std::this_thread::sleep_for(Millis(300));
+    const long before = cpuTicks(app.pid());
+    std::this_thread::sleep_for(Millis(1000));
+    const long after = cpuTicks(app.pid());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, kSleepingTicksPerSecond) << "the viewer kept running while unmapped";
+
+    ASSERT_EQ(runCommand("xdotool windowmap --sync " + app.window().id), 0);
+    EXPECT_TRUE(keepsChanging(app, 2, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-after-map");
 }
 
 // Reset stops whichever animation runs and brings back the start scene, which then stays

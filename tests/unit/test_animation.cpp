@@ -8,13 +8,17 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Korvath.h"
 #include "Matrix.h"
 #include "Menu.h"
+#include "MenuTable.h"
+#include "Renderer.h"
 #include "Solar.h"
 #include "Sphere.h"
 #include "UnitTestUtil.h"
@@ -693,6 +697,98 @@ TEST(SolarConstruction, SphereDefaults)
     EXPECT_EQ(sphere.textureID, 0u);
     EXPECT_EQ(sphere.s, 0.8f);
     expectSameMatrix(sphere.getMC(), Matrix());
+}
+
+// ---- a window that cannot be seen -----------------------------------------------------------
+
+// A renderer that keeps only the idle callback the window system would now call.
+class IdleRecorder final : public Renderer {
+public:
+    void (*installed)() = nullptr;
+
+    void redisplay() override {}
+    void setIdle(void (*callback)()) override { installed = callback; }
+    void resetChosen() override {}
+    void cullingChosen(int) override {}
+    void shadingChosen(int, const Light&) override {}
+    void loadCamera(const Camera&) override {}
+    void multiplyModelMatrix(const Shape&) override {}
+    void worldAxes(const FrameInputs&) override {}
+    void feedLight0(const Light&) override {}
+    void lightMarker(const Light&) override {}
+    void beginModel(const Shape&, const FrameInputs&) override {}
+    void modelFace(const Polyhedron::FaceData&, const FrameInputs&, float) override {}
+    void endModel() override {}
+    void beginPart(const Shape&) override {}
+    void endPart() override {}
+    void sphere(Sphere&, const FrameInputs&) override {}
+    void releaseQuadric(GLUquadric*) override {}
+    void surface(const Surface&, const FrameInputs&) override {}
+    void view2D(float, float, float, float) override {}
+    void polyline(const Point*, int) override {}
+    void dots(const Point*, int) override {}
+
+    // What the window system's idle loop does in the given number of turns.
+    void idleTurns(int turns) const
+    {
+        for (int i = 0; i < turns && installed != nullptr; ++i)
+            installed();
+    }
+};
+
+// Everything an animation step changes: the six angles and the matrices of the world's models
+// and of the three spheres.
+std::vector<float> animationState()
+{
+    std::vector<float> state = {singleRotationAngle, sunRotationAngle, earthRotationAngle,
+                                moonRotationAngle,   earthOrbitAngle,  moonOrbitAngle};
+    const Shape* shapes[] = {myWorld.searchById(1), myWorld.searchById(2), myWorld.searchById(3),
+                             mySolar.sun,           mySolar.earth,         mySolar.moon};
+    for (const Shape* shape : shapes) {
+        const Matrix mc = shape->getMC();
+        state.insert(state.end(), std::begin(mc.mat), std::end(mc.mat));
+    }
+    return state;
+}
+
+// While the window cannot be seen no animation step runs, so no core is kept busy and the
+// animation stays where it was; when the window shows again it goes on from there.
+TEST_F(AnimationTest, AnimationWaitsWhileTheWindowCannotBeSeen)
+{
+    struct Case {
+        const char* name;
+        int entry;
+        void (*step)();
+    };
+    const Case cases[] = {
+        {"Single object", AnimateEntry::kSingleObject, move},
+        {"Multiple objects", AnimateEntry::kMultipleObjects, solar},
+        {"Simple solar system", AnimateEntry::kSolarSystem, solar2},
+    };
+    IdleRecorder recorder;
+    setRenderer(&recorder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animateMenu(c.entry);
+        recorder.idleTurns(7);
+        const std::vector<float> before = animationState();
+
+        // Iconified, then also reported as covered: nothing to call.
+        setWindowSeen(false);
+        setWindowSeen(false);
+        EXPECT_EQ(recorder.installed, nullptr);
+        recorder.idleTurns(1000);
+        EXPECT_EQ(animationState(), before);
+
+        setWindowSeen(true);
+        EXPECT_EQ(recorder.installed, c.step);
+        EXPECT_EQ(currentIdleCallback, c.step);
+        EXPECT_EQ(animationState(), before);
+        recorder.idleTurns(1);
+        EXPECT_NE(animationState(), before) << "the animation goes on once the window shows";
+        mainMenu(MainEntry::kReset);
+    }
+    setRenderer(nullptr);
 }
 
 }  // namespace

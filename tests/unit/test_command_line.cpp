@@ -288,7 +288,8 @@ TEST(CommandLine, UsageNamesEveryOptionAndTheControls)
 {
     const std::string usage = usageText();
     for (const char* word : {"Usage: korvath", "--help", "--version", "-display", "-geometry", "-sync",
-                             "right button", "left drag", "Get control points", "texture/"}) {
+                             "right button", "left drag", "Get control points", "texture/",
+                             "docs/tour.md", "share/doc/korvath/tour.md"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(usage.find(word), std::string::npos);
     }

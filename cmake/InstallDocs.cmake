@@ -1,0 +1,71 @@
+# The README and the tour as installed in share/doc/korvath. In the source tree they link
+# pictures in docs/ and tests/golden/ and each other by source paths, none of which exist beside
+# the installed copies. So the installed copies are rewritten: the tour is linked as tour.md
+# beside the README, every picture they show is installed into images/ and linked there, and a
+# link to any other file of the source tree keeps its text and loses its target.
+#
+#   korvath_install_docs(DESTINATION dir MARKDOWN file... )
+#
+# The files are rewritten when CMake configures, and configuring runs again when one of them
+# changes; the pictures are installed from the source tree as they are at install time.
+
+function(korvath_install_docs)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "DESTINATION" "MARKDOWN")
+    set(out_dir ${PROJECT_BINARY_DIR}/installed-docs)
+    # Each document by its absolute source path, and the name it is installed under.
+    set(installed_paths "")
+    foreach(md IN LISTS arg_MARKDOWN)
+        cmake_path(ABSOLUTE_PATH md BASE_DIRECTORY ${PROJECT_SOURCE_DIR} NORMALIZE)
+        list(APPEND installed_paths ${md})
+    endforeach()
+
+    set(pictures "")
+    foreach(md IN LISTS installed_paths)
+        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${md})
+        file(READ ${md} text)
+        cmake_path(GET md PARENT_PATH md_dir)
+        cmake_path(GET md FILENAME md_name)
+        # Targets of inline links and images: "](target)" and "](target "title")". A bracket
+        # would split a CMake list wrongly, so "](" stands as a marker while the links are read.
+        set(mark "@KORVATH_LINK@")
+        string(REPLACE "](" "${mark}" text "${text}")
+        string(REGEX MATCHALL "${mark}[^)# ][^) ]*[) ]" links "${text}")
+        list(REMOVE_DUPLICATES links)
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^${mark}(.*).$" "\\1" target "${link}")
+            if(target MATCHES "^[a-zA-Z][a-zA-Z0-9+.-]*:")
+                continue()  # http:, https:, mailto:, file: stay as they are
+            endif()
+            string(REGEX REPLACE "#.*$" "" file_part "${target}")
+            string(REGEX MATCH "#.*$" anchor "${target}")
+            cmake_path(ABSOLUTE_PATH file_part BASE_DIRECTORY ${md_dir} NORMALIZE
+                OUTPUT_VARIABLE source)
+            cmake_path(GET source FILENAME name)
+            string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" quoted "${target}")
+            if(source IN_LIST installed_paths)
+                string(REPLACE "${mark}${target}" "${mark}${name}${anchor}" text "${text}")
+            elseif(name MATCHES "\\.(png|jpg|svg)$")
+                if(NOT EXISTS ${source})
+                    message(FATAL_ERROR "${md} shows ${target}, which does not exist")
+                endif()
+                # One folder for all: two pictures of one name would overwrite each other.
+                foreach(other IN LISTS pictures)
+                    cmake_path(GET other FILENAME other_name)
+                    if(other_name STREQUAL name AND NOT other STREQUAL source)
+                        message(FATAL_ERROR "Both ${other} and ${source} are shown as images/${name}")
+                    endif()
+                endforeach()
+                list(APPEND pictures ${source})
+                string(REPLACE "${mark}${target}" "${mark}images/${name}" text "${text}")
+            else()
+                # Not installed: "[text](target)" becomes "text".
+                string(REGEX REPLACE "\\[([^[\n]*)${mark}${quoted}[^)]*\\)" "\\1" text "${text}")
+            endif()
+        endforeach()
+        string(REPLACE "${mark}" "](" text "${text}")
+        file(WRITE ${out_dir}/${md_name} "${text}")
+        install(FILES ${out_dir}/${md_name} DESTINATION ${arg_DESTINATION})
+    endforeach()
+    list(REMOVE_DUPLICATES pictures)
+    install(FILES ${pictures} DESTINATION ${arg_DESTINATION}/images)
+endfunction()
