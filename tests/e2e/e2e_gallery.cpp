@@ -57,7 +57,7 @@ std::string world(const std::string& shading, const std::string& culling, const 
     return "world-" + shading + "-" + culling + "-light-" + light + ".png";
 }
 
-// One gallery run for the whole test program: it renders 56 frames.
+// One gallery run for the whole test program: it renders 80 frames.
 struct GalleryRun {
     fs::path dir;
     int status = -1;
@@ -118,7 +118,8 @@ TEST_F(Gallery, WritesTheFixedFileSetAndExitsZero)
         EXPECT_EQ(img.height, 800);
         EXPECT_GT(800 * 800 - img.countNear(kBlack, 0), 500) << "nothing drawn";
     }
-    EXPECT_EQ(r.images.size(), 57u) << "a PNG that does not decode";
+    // Every frame and the contact sheet.
+    EXPECT_EQ(r.images.size(), galleryFrameFiles().size() + 1) << "a PNG that does not decode";
     const Image& sheet = image("contact-sheet.png");
     EXPECT_GT(sheet.width, 800);
     EXPECT_GT(sheet.height, 800);
@@ -152,10 +153,10 @@ TEST_F(Gallery, ImagesOfDifferentModesDiffer)
     pairs.push_back({"solar-wire.png", "solar-texture.png"});
     pairs.push_back({"solar-constant.png", "solar-texture.png"});
     // The surface in wire-frame, solid and textured, and with its light.
-    pairs.push_back({"surface-wire-light-off.png", "surface-constant-light-off.png"});
-    pairs.push_back({"surface-wire-light-off.png", "surface-texture-light-off.png"});
-    pairs.push_back({"surface-constant-light-off.png", "surface-texture-light-off.png"});
-    pairs.push_back({"surface-smooth-light-off.png", "surface-smooth-light-on.png"});
+    pairs.push_back({"surface-wire-none-light-off.png", "surface-constant-none-light-off.png"});
+    pairs.push_back({"surface-wire-none-light-off.png", "surface-texture-none-light-off.png"});
+    pairs.push_back({"surface-constant-none-light-off.png", "surface-texture-none-light-off.png"});
+    pairs.push_back({"surface-smooth-none-light-off.png", "surface-smooth-none-light-on.png"});
     pairs.push_back({"control-points.png", "curve.png"});
 
     for (const Pair& p : pairs) {
@@ -214,7 +215,8 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
          "no X display", fs::path(tmp.path()) / "out"},
         // A display that no server answers, or one without OpenGL, is found out before the
         // folder is made, with the same advice for any install.
-        {"no server at the display", "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
+        {"no server at the display",
+         "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
          "no X display: failed to open display ':4242'", fs::path(tmp.path()) / "out"},
         {"a display without OpenGL",
          "xvfb-run -a -s '-extension GLX -screen 0 640x480x24' " + binary + " --gallery " +
@@ -244,8 +246,10 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         EXPECT_NE(status, -1) << "did not exit normally";
         EXPECT_NE(err.find("korvath: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (c.message.find("X display") != std::string::npos || c.message.find("OpenGL") != std::string::npos) {
-            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"), std::string::npos)
+        if (c.message.find("X display") != std::string::npos ||
+            c.message.find("OpenGL") != std::string::npos) {
+            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"),
+                      std::string::npos)
                 << err;
             EXPECT_EQ(err.find("scripts/"), std::string::npos) << "advice an installed user cannot follow";
         }
@@ -298,7 +302,8 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
             fresh = 0;
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(dir, ec))
-                if (e.path().extension() == ".png" && fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
+                if (e.path().extension() == ".png" &&
+                    fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
                     ++fresh;
         }
         ASSERT_GE(fresh, 3) << app.errorOutput();
@@ -317,8 +322,8 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
         EXPECT_EQ(left.count(".notes.txt.KEEP01"), 1u);
         EXPECT_EQ(left.count("notes.txt"), 1u);
         for (const std::string& name : left) {
-            const bool known = galleryFrameFiles().count(name) == 1 || name == "notes.txt" ||
-                               name == ".notes.txt.KEEP01";
+            const bool known =
+                galleryFrameFiles().count(name) == 1 || name == "notes.txt" || name == ".notes.txt.KEEP01";
             EXPECT_TRUE(known) << "left behind: " << name;
         }
     }
@@ -330,10 +335,10 @@ TEST_F(Gallery, ReportThatCannotBeWrittenFailsTheRun)
     TempDir tmp("korvath-gallery-full");
     std::string out;
     std::string err;
-    const int status =
-        runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
-                       quote(KorvathProcess::binaryPath()) + " --gallery " + quote(tmp.path()) + " >/dev/full",
-                   &out, &err);
+    const int status = runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
+                                      quote(KorvathProcess::binaryPath()) + " --gallery " +
+                                      quote(tmp.path()) + " >/dev/full",
+                                  &out, &err);
     EXPECT_EQ(status, 1) << err;
     EXPECT_EQ(err, "korvath: cannot write to standard output: No space left on device\n");
 }
