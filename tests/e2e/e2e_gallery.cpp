@@ -215,8 +215,7 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
          "no X display", fs::path(tmp.path()) / "out"},
         // A display that no server answers, or one without OpenGL, is found out before the
         // folder is made, with the same advice for any install.
-        {"no server at the display",
-         "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
+        {"no server at the display", "env DISPLAY=:4242 " + binary + " --gallery " + quote(tmp.path() + "/out"),
          "no X display: failed to open display ':4242'", fs::path(tmp.path()) / "out"},
         {"a display without OpenGL",
          "xvfb-run -a -s '-extension GLX -screen 0 640x480x24' " + binary + " --gallery " +
@@ -246,10 +245,8 @@ TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
         EXPECT_NE(status, -1) << "did not exit normally";
         EXPECT_NE(err.find("korvath: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (c.message.find("X display") != std::string::npos ||
-            c.message.find("OpenGL") != std::string::npos) {
-            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"),
-                      std::string::npos)
+        if (c.message.find("X display") != std::string::npos || c.message.find("OpenGL") != std::string::npos) {
+            EXPECT_NE(err.find("set DISPLAY, pass -display NAME, or run it under xvfb-run"), std::string::npos)
                 << err;
             EXPECT_EQ(err.find("scripts/"), std::string::npos) << "advice an installed user cannot follow";
         }
@@ -302,8 +299,7 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
             fresh = 0;
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(dir, ec))
-                if (e.path().extension() == ".png" &&
-                    fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
+                if (e.path().extension() == ".png" && fs::last_write_time(e.path(), ec) > old + std::chrono::hours(1))
                     ++fresh;
         }
         ASSERT_GE(fresh, 3) << app.errorOutput();
@@ -322,8 +318,8 @@ TEST_F(Gallery, InterruptedRunIsMarkedIncompleteAndLeavesNoTemporaryFile)
         EXPECT_EQ(left.count(".notes.txt.KEEP01"), 1u);
         EXPECT_EQ(left.count("notes.txt"), 1u);
         for (const std::string& name : left) {
-            const bool known =
-                galleryFrameFiles().count(name) == 1 || name == "notes.txt" || name == ".notes.txt.KEEP01";
+            const bool known = galleryFrameFiles().count(name) == 1 || name == "notes.txt" ||
+                               name == ".notes.txt.KEEP01";
             EXPECT_TRUE(known) << "left behind: " << name;
         }
     }
@@ -335,10 +331,10 @@ TEST_F(Gallery, ReportThatCannotBeWrittenFailsTheRun)
     TempDir tmp("korvath-gallery-full");
     std::string out;
     std::string err;
-    const int status = runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
-                                      quote(KorvathProcess::binaryPath()) + " --gallery " +
-                                      quote(tmp.path()) + " >/dev/full",
-                                  &out, &err);
+    const int status =
+        runCommand("cd " + quote(KorvathProcess::sourceDir()) + " && " + viewerEnvPrefix() +
+                       quote(KorvathProcess::binaryPath()) + " --gallery " + quote(tmp.path()) + " >/dev/full",
+                   &out, &err);
     EXPECT_EQ(status, 1) << err;
     EXPECT_EQ(err, "korvath: cannot write to standard output: No space left on device\n");
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Gallery.h"
-#include "GalleryFileTest.h"
 #include "GalleryFiles.h"
+#include "GalleryFileTest.h"
 #include "Korvath.h"
 #include "Menu.h"
 #include "MenuTable.h"
@@ -210,11 +210,10 @@ TEST(GalleryStatesTest, LabelsNameTheMenuEntries)
          "Animation > Stop animation"},
         {"curve.png",
          "Reset, Curve & Surface > Get control points, 5 left clicks, Curve & Surface > Bezier curve"},
-        {"surface-constant-opengl-light-on.png", "Reset, Curve & Surface > Get control points, 5 left "
-                                                 "clicks, Curve & Surface > Bezier curve rotation "
-                                                 "surface, Culling > OpenGL back-face & depth buffer, "
-                                                 "Lighting > Turn on light, Shading > My constant "
-                                                 "shading"},
+        {"surface-constant-opengl-light-on.png",
+         "Reset, Curve & Surface > Get control points, 5 left clicks, Curve & Surface > Bezier curve rotation "
+         "surface, Culling > OpenGL back-face & depth buffer, Lighting > Turn on light, Shading > My constant "
+         "shading"},
     };
     const std::vector<GalleryState> states = galleryStates();
     for (const Case& c : cases) {
