@@ -375,7 +375,7 @@ test_gallery() {
     compare_galleries "$linux" "$windows" "$gallery_tolerance" "Windows vs Linux"
 }
 
-# compare_galleries A B TOLERANCE WHAT: the 56 images of A against those of B.
+# compare_galleries A B TOLERANCE WHAT: the 80 images of A against those of B.
 compare_galleries() {
     local a=$1 b=$2 tolerance=$3 what=$4 f name n worst=-1 worst_name="" count=0 over=0
     local files=("$a"/world-*.png "$a"/solar-*.png "$a"/surface-*.png "$a"/control-points.png "$a"/curve.png)
@@ -396,8 +396,8 @@ compare_galleries() {
             echo "windows: $what: $name differs in $n pixels" >&2
         fi
     done
-    if ((count != 56)); then
-        fail "$what: $count images compared, not 56"
+    if ((count != 80)); then
+        fail "$what: $count images compared, not 80"
     fi
     if ((over)); then
         fail "$what: $over images differ in more than $tolerance pixels"

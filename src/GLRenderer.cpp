@@ -35,12 +35,15 @@ Xyz xyz(const Vector& n) { return {{n.x, n.y, n.z}}; }
 
 // One quadrilateral strip between columns c and c + 1, row by row, each vertex
 // with its normal, and with texture coordinates (s by row, t by column) when
-// they are given.
+// they are given. Column c comes first in each row, so that the quads wind
+// round the grid's front side, unless that side is reversed.
 void drawStrip(const Surface& g, int c, const float* sCoord, const float* tCoord)
 {
+    const int first = g.frontReversed ? c + 1 : c;
+    const int step = g.frontReversed ? -1 : 1;
     glBegin(GL_QUAD_STRIP);
     for (int r = 0; r < g.rows; ++r)
-        for (int k = c; k <= c + 1; ++k) {
+        for (int k = first, n = 0; n < 2; k += step, ++n) {
             if (sCoord != nullptr)
                 glTexCoord2f(sCoord[r], tCoord[k]);
             glNormal3fv(xyz(g.normal[r][k]).v);
@@ -293,10 +296,15 @@ public:
         // Model units are window pixels: the surface is drawn at one hundredth of its scale.
         const float f = static_cast<float>(0.01 * g.s);
         glScalef(f, f, f);
+        surfaceGrid(g, in);
+        glPopMatrix();
+    }
+
+    void surfaceGrid(const Surface& g, const FrameInputs& in) override
+    {
         beginSurfaceState(in);
         drawGrid(g, in.renderMode);
         endSurfaceState();
-        glPopMatrix();
     }
 
     void view2D(float left, float right, float bottom, float top) override

@@ -58,9 +58,9 @@ constexpr TourImage kTourImages[] = {
     {"solar-wire.png", 9},
     {"control-points.png", 10},
     {"curve.png", 10},
-    {"surface-smooth-light-on.png", 11},
-    {"surface-wire-light-off.png", 11},
-    {"surface-phong-light-on.png", 11},
+    {"surface-smooth-none-light-on.png", 11},
+    {"surface-wire-none-light-off.png", 11},
+    {"surface-phong-none-light-on.png", 11},
 };
 
 // A file:// URL of an absolute path; bytes other than letters, digits and
@@ -193,12 +193,14 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
     html += figure(find(GalleryScene::Curve, -1, -1, -1));
     html += "</tr>\n</table>\n";
     html += "<h3>Bezier curve rotation surface</h3>\n<table>\n";
-    for (const int light : {0, 1}) {
-        html += "<tr>";
-        for (int shading = 0; shading < kGalleryShadingCount; ++shading)
-            html += figure(find(GalleryScene::Surface, shading, -1, light));
-        html += "</tr>\n";
-    }
+    for (const int light : {0, 1})
+        for (int culling = 0; culling < kGalleryCullingCount; ++culling) {
+            html += "<tr><th>" + htmlEscape(menuRowLabel(*galleryCullingRow(culling))) + "<br>" +
+                    htmlEscape(menuRowLabel(*galleryLightRow(light == 1))) + "</th>";
+            for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+                html += figure(find(GalleryScene::Surface, shading, culling, light));
+            html += "</tr>\n";
+        }
     html += "</table>\n</body>\n</html>\n";
     return html;
 }

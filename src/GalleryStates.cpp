@@ -104,21 +104,24 @@ std::vector<GalleryState> galleryStates()
         states.push_back(s);
     }
 
-    for (const bool light : {false, true})
-        for (int shading = 0; shading < kGalleryShadingCount; ++shading) {
-            GalleryState s;
-            s.file =
-                std::string("surface-") + kGalleryShadingNames[shading] + "-" + lightSuffix(light) + ".png";
-            s.scene = GalleryScene::Surface;
-            s.shading = shading;
-            s.light = light ? 1 : 0;
-            s.steps = {resetStep()};
-            addControlPoints(s.steps);
-            s.steps.push_back(curveStep("Bezier curve rotation surface"));
-            s.steps.push_back(lightStep(light));
-            s.steps.push_back(shadingStep(shading));
-            states.push_back(s);
-        }
+    for (int shading = 0; shading < kGalleryShadingCount; ++shading)
+        for (const bool light : {false, true})
+            for (int culling = 0; culling < kGalleryCullingCount; ++culling) {
+                GalleryState s;
+                s.file = std::string("surface-") + kGalleryShadingNames[shading] + "-" +
+                         kGalleryCullingNames[culling] + "-" + lightSuffix(light) + ".png";
+                s.scene = GalleryScene::Surface;
+                s.shading = shading;
+                s.culling = culling;
+                s.light = light ? 1 : 0;
+                s.steps = {resetStep()};
+                addControlPoints(s.steps);
+                s.steps.push_back(curveStep("Bezier curve rotation surface"));
+                s.steps.push_back(cullingStep(culling));
+                s.steps.push_back(lightStep(light));
+                s.steps.push_back(shadingStep(shading));
+                states.push_back(s);
+            }
 
     GalleryState points;
     points.file = "control-points.png";

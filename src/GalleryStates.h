@@ -38,7 +38,7 @@ struct GalleryStep {
 enum class GalleryScene { World, Solar, ControlPoints, Curve, Surface };
 
 struct GalleryState {
-    std::string file;  // e.g. "world-flat-own-light-on.png"
+    std::string file;  // e.g. "world-flat-own-light-on.png", "surface-flat-opengl-light-on.png"
     GalleryScene scene = GalleryScene::World;
     int shading = -1;                // index into kGalleryShadingNames, or -1
     int culling = -1;                // index into kGalleryCullingNames, or -1
@@ -51,9 +51,9 @@ struct GalleryState {
 // quarter turn round the sun, clear of it in the default view.
 constexpr int kGallerySolarSteps = 900;
 
-// The 56 states in the order of the contact sheet: the world by shading (light
-// off, then on; no, own, OpenGL culling), the solar system, the surface (light
-// off, then on), the control points and the curve.
+// The 80 states in the order of the contact sheet: the world by shading (light
+// off, then on; no, own, OpenGL culling), the solar system, the surface as the
+// world, the control points and the curve.
 std::vector<GalleryState> galleryStates();
 
 // The menu entries of a state's steps, e.g. "Reset, Culling > My back-face".

@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -146,6 +147,11 @@ void animateMenu(int v)
     switch (v) {
     case AnimateEntry::kSingleObject:
         displayOption = DisplayOption::kWorld;
+        // The world scene is shown, so the spinning object must be one of its shapes: a
+        // selection it does not draw (the surface after the curve exercise) gives way to the
+        // cube, the selection at start.
+        if (std::find(myWorld.objlist.begin(), myWorld.objlist.end(), selectObj) == myWorld.objlist.end())
+            selectObj = myWorld.searchById(ObjectEntry::kCube);
         setIdleCallback(move);
         break;
     case AnimateEntry::kMultipleObjects:

@@ -41,11 +41,17 @@ Point Polyhedron::faceCentre(const float (*vertex)[3], const int* corners, int n
     return Point(sx / count, sy / count, sz / count);
 }
 
-bool Polyhedron::facesEye(Point centre, const float* normal, const Camera& camera) const
+Matrix Polyhedron::worldMatrix() const
 {
     Matrix m = mc;
     if (pmc != nullptr)
         m.matrixPreMultiply(pmc);
+    return m;
+}
+
+bool Polyhedron::facesEye(Point centre, const float* normal, const Camera& camera) const
+{
+    const Matrix m = worldMatrix();
     const Point p = applyPoint(m, centre);
     float e[3];
     camera.getEyePoint(e);
@@ -62,13 +68,15 @@ float Polyhedron::diffuseShade(Point p, const float* normal, const Light& light)
     // The own shading's one test of the light switch: off, colours stay pure.
     if (!light.on)
         return 1.0f;
-    const Point w = applyPoint(mc, p);
+    // At its place in the world, as the back-face test and OpenGL's lighting see it.
+    const Matrix wm = worldMatrix();
+    const Point w = applyPoint(wm, p);
     const Matrix lm = light.getMC();
     Point l(lm.mat[3] - w.x, lm.mat[7] - w.y, lm.mat[11] - w.z);
     const float llen = std::sqrt((l.x * l.x + l.y * l.y) + l.z * l.z);
     if (llen > 0.0f)
         l.set(l.x / llen, l.y / llen, l.z / llen);
-    Point m = applyDirection(mc, normal);
+    Point m = applyDirection(wm, normal);
     const float mlen = std::sqrt((m.x * m.x + m.y * m.y) + m.z * m.z);
     if (mlen > 0.0f)
         m.set(m.x / mlen, m.y / mlen, m.z / mlen);
@@ -104,6 +112,8 @@ void Polyhedron::drawFace(int i, const FrameInputs& in) const
     const float shade = (in.renderMode == RenderMode::kOwnConstant) ? getFaceShade(i, *in.light) : 1.0f;
     renderer().modelFace(faceData(i), in, shade);
 }
+
+void Polyhedron::drawFace(int i) const { drawFace(i, currentFrameInputs()); }
 
 void Polyhedron::drawFaces(int faceCount, const FrameInputs& in) const
 {

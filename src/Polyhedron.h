@@ -39,6 +39,8 @@ public:
     float getVertexShade(int k, const Light& light) const;
     // Face i under the frame's modes.
     void drawFace(int i, const FrameInputs& in) const;
+    // Face i under the current inputs, in the current matrix and GL state (draw() sets them up).
+    void drawFace(int i) const;
 
 protected:
     // Face i as the model's tables give it.
@@ -47,10 +49,15 @@ protected:
     // Plain average of the face's corners, in model coordinates.
     static Point faceCentre(const float (*vertex)[3], const int* corners, int n);
     // The back-face test: the face with this centre and normal faces the eye.
-    // A part of a composite is tested at its place in the world (pmc applied).
+    // A part of a composite is tested at its place in the world (worldMatrix).
     bool facesEye(Point centre, const float* normal, const Camera& camera) const;
-    // Diffuse shade factor at a model point with a model normal, `mc` only; 1
-    // while the light is off. Also the corners' factor (getVertexShade).
+    // The model's matrix in the world: `mc`, after the parent's matrix when the
+    // model is a part of a composite (the house's body and roof). The scale is not
+    // in it.
+    Matrix worldMatrix() const;
+    // Diffuse shade factor at a model point with a model normal, the model taken at
+    // its place in the world (worldMatrix); 1 while the light is off. Also the
+    // corners' factor (getVertexShade).
     float diffuseShade(Point p, const float* normal, const Light& light) const;
 
     // Draws faces 0 .. faceCount - 1 with the model's matrix and scale, in the

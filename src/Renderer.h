@@ -58,7 +58,10 @@ public:
     virtual void sphere(Sphere& sphere, const FrameInputs& in) = 0;
     // Frees a sphere's GLU quadric object.
     virtual void releaseQuadric(GLUquadric* quadric) = 0;
+    // The surface at its place and one hundredth of its scale: its matrix, then surfaceGrid.
     virtual void surface(const Surface& surface, const FrameInputs& in) = 0;
+    // The surface's grid alone, in the current matrix, with the GL state the modes need.
+    virtual void surfaceGrid(const Surface& surface, const FrameInputs& in) = 0;
 
     // The 2-D view of the curve exercise over the given bounds, with its axes.
     virtual void view2D(float left, float right, float bottom, float top) = 0;

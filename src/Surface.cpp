@@ -11,8 +11,11 @@ void Surface::reset()
 {
     rows = 0;
     cols = 0;
+    frontReversed = false;
 }
 
 void Surface::draw() { draw(currentFrameInputs()); }
 
 void Surface::draw(const FrameInputs& in) { renderer().surface(*this, in); }
+
+void Surface::drawSurface() const { renderer().surfaceGrid(*this, currentFrameInputs()); }

@@ -18,6 +18,12 @@ public:
     int cols;
     Point vertex[kMaxRows][kMaxCols];
     Vector normal[kMaxRows][kMaxCols];
+    // Which side of the grid is its front, the side that filled strips show and culling keeps.
+    // false: the side a quad [r][c], [r][c+1], [r+1][c+1], [r+1][c] winds counter-clockwise
+    // round, the side of (vertex[r][c+1] - vertex[r][c]) x (vertex[r+1][c] - vertex[r][c]);
+    // true: the other side, the strips then winding each quad the other way round. The normals
+    // point to the front.
+    bool frontReversed = false;
 
     Surface();
     ~Surface() override;
@@ -25,4 +31,7 @@ public:
     void reset();
     void draw() override;
     void draw(const FrameInputs& in) override;
+    // The grid alone under the current inputs, in the current matrix: draw() without the
+    // surface's placement and scale.
+    void drawSurface() const;
 };

@@ -76,7 +76,7 @@ std::string world(const std::string& shading, const std::string& culling, const 
     return "world-" + shading + "-" + culling + "-light-" + light + ".png";
 }
 
-// One gallery run for the whole test program: it renders 56 frames.
+// One gallery run for the whole test program: it renders 80 frames.
 struct GalleryRun {
     fs::path dir;
     int status = -1;
@@ -134,7 +134,8 @@ TEST_F(Gallery, WritesTheFixedFileSetAndExitsZero)
         EXPECT_EQ(img.height, 800);
         EXPECT_GT(800 * 800 - img.countNear(kBlack, 0), 500) << "nothing drawn";
     }
-    EXPECT_EQ(r.images.size(), 57u) << "a PNG that does not decode";
+    // Every frame and the contact sheet.
+    EXPECT_EQ(r.images.size(), galleryFrameFiles().size() + 1) << "a PNG that does not decode";
     const Image& sheet = image("contact-sheet.png");
     EXPECT_GT(sheet.width, 800);
     EXPECT_GT(sheet.height, 800);
@@ -168,10 +169,10 @@ TEST_F(Gallery, ImagesOfDifferentModesDiffer)
     pairs.push_back({"solar-wire.png", "solar-texture.png"});
     pairs.push_back({"solar-constant.png", "solar-texture.png"});
     // The surface in wire-frame, solid and textured, and with its light.
-    pairs.push_back({"surface-wire-light-off.png", "surface-constant-light-off.png"});
-    pairs.push_back({"surface-wire-light-off.png", "surface-texture-light-off.png"});
-    pairs.push_back({"surface-constant-light-off.png", "surface-texture-light-off.png"});
-    pairs.push_back({"surface-smooth-light-off.png", "surface-smooth-light-on.png"});
+    pairs.push_back({"surface-wire-none-light-off.png", "surface-constant-none-light-off.png"});
+    pairs.push_back({"surface-wire-none-light-off.png", "surface-texture-none-light-off.png"});
+    pairs.push_back({"surface-constant-none-light-off.png", "surface-texture-none-light-off.png"});
+    pairs.push_back({"surface-smooth-none-light-off.png", "surface-smooth-none-light-on.png"});
     pairs.push_back({"control-points.png", "curve.png"});
 
     for (const Pair& p : pairs) {

@@ -130,8 +130,10 @@ const ShadedFace kShadedFaces[] = {
     {"cube side y = +1 (factor 0.133631)", {0.0, kStartScale, 0.0}, kYellow, {34, 34, 0}},
     {"pyramid side towards +x (factor 0.460933)", {-3.0 + kSideOut, 0.0, kSideDown}, kGreen, {0, 118, 0}},
     {"pyramid side towards +y (factor 0.217962)", {-3.0, kSideOut, kSideDown}, kBlue, {0, 0, 56}},
-    // The house's body is shaded without the house's placement: like a cube at the origin.
-    {"house body side x = +1 (factor 0.133631)", {3.0 + kStartScale, 0.0, 0.0}, kMagenta, {34, 0, 34}},
+    // The house's body is shaded where the house stands, at x = 3: its side x = +1 is turned
+    // away from the light, and its side y = +1 sees the light at cos = 1/sqrt(11).
+    {"house body side x = +1 (factor 0.1)", {3.0 + kStartScale, 0.0, 0.0}, kMagenta, {26, 0, 26}},
+    {"house body side y = +1 (factor 0.150756)", {3.0, kStartScale, 0.0}, kYellow, {38, 38, 0}},
 };
 
 // A point of the cube's top face whose image also lies inside the image of the back face

@@ -13,6 +13,7 @@
 #include "Cube.h"
 #include "House.h"
 #include "Korvath.h"
+#include "Lighting.h"
 #include "Matrix.h"
 #include "Pyramid.h"
 #include "World.h"
@@ -575,6 +576,228 @@ TEST_F(ModelsGl, OwnBackFaceTestAgreesWithGlCulling)
         // The comparison covered the whole model from nearly every eye.
         EXPECT_GE(compared, kEyes * 9 / 10);
         EXPECT_EQ(static_cast<int>(everSeen.size()), faceCount);
+    }
+}
+
+// drawFace(i) draws face i alone under the current inputs, in the current matrix (here the
+// view alone): the face's colour at its table corners.
+TEST_F(ModelsGl, DrawFaceDrawsOneFaceInTheCurrentMatrix)
+{
+    renderMode = RenderMode::kOwnConstant;
+    Cube cube;
+    Pyramid pyramid;
+    for (int i = 0; i < 6 + 5; ++i) {
+        const bool isCube = i < 6;
+        const int f = isCube ? i : i - 6;
+        SCOPED_TRACE(std::string(isCube ? "cube" : "pyramid") + " face " + std::to_string(f));
+        const Polyhedron& model = isCube ? static_cast<const Polyhedron&>(cube) : pyramid;
+        const std::vector<FbFace> faces = filledFaces(feedback(GL_3D_COLOR, [&] { model.drawFace(f); }));
+        ASSERT_EQ(faces.size(), 1U);
+        EXPECT_TRUE(sameColor(faces[0].rgb, isCube ? cube.faceColor[f] : pyramid.faceColor[f]));
+        std::vector<std::array<double, 3>> corners;
+        const int n = isCube ? 4 : Pyramid::cornerCount(f);
+        for (int k = 0; k < n; ++k) {
+            const float* v = isCube ? cube.vertex[cube.face[f][k]] : pyramid.vertex[pyramid.face[f][k]];
+            corners.push_back({v[0], v[1], v[2]});
+        }
+        expectFaceCorners(faces[0], corners);
+    }
+}
+
+// A model's faces with its matrix in the world: a lone model's `mc`, or a house part's `mc`
+// after the house's.
+struct ShadedPart {
+    const Polyhedron* model;
+    int faceCount;
+    Matrix world;
+    const float (*vertex)[3];
+    const int (*face)[4];
+    const float (*normal)[3];
+    const float (*color)[3];
+};
+
+std::vector<ShadedPart> shadedParts(Shape& shape, Model m)
+{
+    std::vector<ShadedPart> parts;
+    const auto add = [&parts](const auto& model, int faceCount, const Matrix* parent) {
+        Matrix world = model.mc;
+        if (parent != nullptr)
+            world.matrixPreMultiply(parent);
+        parts.push_back(
+            {&model, faceCount, world, model.vertex, model.face, model.faceNormal, model.faceColor});
+    };
+    if (m == Model::House) {
+        House& house = static_cast<House&>(shape);
+        add(*house.cube, 6, &house.mc);
+        add(*house.pyramid, 5, &house.mc);
+    } else if (m == Model::Pyramid) {
+        add(static_cast<Pyramid&>(shape), 5, nullptr);
+    } else {
+        add(static_cast<Cube&>(shape), 6, nullptr);
+    }
+    return parts;
+}
+
+std::array<double, 3> throughMatrix(const Matrix& m, const float* p, double w)
+{
+    const float* a = m.mat;
+    return {a[0] * p[0] + a[1] * p[1] + a[2] * p[2] + a[3] * w,
+            a[4] * p[0] + a[5] * p[1] + a[6] * p[2] + a[7] * w,
+            a[8] * p[0] + a[9] * p[1] + a[10] * p[2] + a[11] * w};
+}
+
+// "My constant shading" lights a face (a factor other than the 0.1 of a face turned away) exactly
+// when OpenGL's flat shading of the same model gives that face a positive diffuse term, for the
+// three models where the world puts them and turned, under lights all round them. OpenGL's term
+// is read from feedback mode: the face's lit colours against its colours with the light's
+// diffuse and specular parts switched off. A light almost in a face's plane (|cos| below 0.01 at
+// the face's centre) is too close to call and that face is skipped for it. The models are drawn
+// at scale 1: the own shading works in the model's table coordinates, so at another scale the
+// two disagree for a light between the drawn face's plane and the table's.
+TEST_F(ModelsGl, OwnConstantShadingLightsTheFacesOpenGlLights)
+{
+    constexpr int kLights = 60;
+    constexpr double kRadius = 6.0;
+    constexpr double kGrazing = 1e-2;
+    renderMode = RenderMode::kGLFlat;
+    cullMode = CullMode::kNone;
+    myLight.on = true;
+
+    struct Case {
+        const char* name;
+        Model model;
+        void (*place)(Shape&);
+    };
+    const Case cases[] = {
+        {"cube", Model::Cube, [](Shape&) {}},
+        {"pyramid", Model::Pyramid, [](Shape&) {}},
+        {"house", Model::House, [](Shape&) {}},
+        {"house turned and moved", Model::House,
+         [](Shape& s) {
+             s.reset();
+             s.setScale(1.0f);
+             s.rotate(0, 0, 1, 135);
+             s.rotate(1, 0, 0, 30);
+             s.translate(1, -1, 0);
+         }},
+        {"pyramid turned", Model::Pyramid, [](Shape& s) { s.rotate(1, 1, 0, 63); }},
+    };
+    const double golden = kPi * (3.0 - std::sqrt(5.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Shape> shape = makeModel(c.model);
+        shape->setScale(1.0f);
+        c.place(*shape);
+        const std::vector<ShadedPart> parts = shadedParts(*shape, c.model);
+        const float* m = shape->mc.mat;
+        const double centre[3] = {m[3], m[7], m[11]};
+
+        // The start place of the light, then places on a sphere round the model.
+        std::vector<std::array<double, 3>> lights = {{2, 2, 3}};
+        for (int i = 0; i < kLights; ++i) {
+            const double z = 1.0 - (2.0 * i + 1.0) / kLights;
+            const double r = std::sqrt(1.0 - z * z);
+            lights.push_back({centre[0] + kRadius * r * std::cos(golden * i),
+                              centre[1] + kRadius * r * std::sin(golden * i), centre[2] + kRadius * z});
+        }
+
+        std::set<std::pair<int, int>> everLit, everDark;
+        int compared = 0;
+        for (std::size_t li = 0; li < lights.size(); ++li) {
+            const auto& q = lights[li];
+            SCOPED_TRACE("light " + std::to_string(li) + " at (" + std::to_string(q[0]) + ", " +
+                         std::to_string(q[1]) + ", " + std::to_string(q[2]) + ")");
+            myLight.mc.mat[3] = static_cast<float>(q[0]);
+            myLight.mc.mat[7] = static_cast<float>(q[1]);
+            myLight.mc.mat[11] = static_cast<float>(q[2]);
+            myCamera.setProjectionMatrix();
+            feedLightZero(myLight);
+            const std::vector<FbPrimitive> lit = feedback(GL_3D_COLOR, [&] { shape->draw(); });
+            const float off[4] = {0, 0, 0, 1};
+            glLightfv(GL_LIGHT0, GL_DIFFUSE, off);
+            glLightfv(GL_LIGHT0, GL_SPECULAR, off);
+            const std::vector<FbPrimitive> dark = feedback(GL_3D_COLOR, [&] { shape->draw(); });
+            ASSERT_EQ(lit.size(), dark.size());
+
+            // Which faces OpenGL's diffuse term reaches: a polygon belongs to the face whose
+            // corners all its vertices are, and whose colour its ambient-only colour is (the
+            // house's body top and roof base share their corners): 0.08 of the face colour,
+            // from the ambient 0.2 of the light model and of the light on a material of ambient
+            // 0.2 times the colour.
+            std::set<std::pair<int, int>> glLit, glSeen;
+            for (std::size_t k = 0; k < lit.size(); ++k) {
+                if (lit[k].kind() != FbPrimitive::Polygon)
+                    continue;
+                int owner = -1, ownerFace = -1;
+                for (std::size_t pi = 0; pi < parts.size() && owner < 0; ++pi)
+                    for (int f = 0; f < parts[pi].faceCount && owner < 0; ++f) {
+                        const int n = (parts[pi].faceCount == 5 && f > 0) ? 3 : 4;  // pyramid sides
+                        bool all = true;
+                        for (int ch = 0; ch < 3; ++ch)
+                            all = all && std::fabs(dark[k].vertices[0].color[ch] -
+                                                   0.08f * parts[pi].color[f][ch]) < 2e-3f;
+                        for (const FbVertex& v : lit[k].vertices) {
+                            bool corner = false;
+                            for (int j = 0; j < n; ++j) {
+                                const auto w = throughMatrix(parts[pi].world,
+                                                             parts[pi].vertex[parts[pi].face[f][j]], 1.0);
+                                const WindowPoint wp = project(w[0], w[1], w[2]);
+                                corner = corner || (std::fabs(v.pos[0] - wp.x) < kWindowTol &&
+                                                    std::fabs(v.pos[1] - wp.y) < kWindowTol);
+                            }
+                            all = all && corner;
+                        }
+                        if (all) {
+                            owner = static_cast<int>(pi);
+                            ownerFace = f;
+                        }
+                    }
+                ASSERT_GE(owner, 0) << "a polygon of no face";
+                glSeen.insert({owner, ownerFace});
+                for (std::size_t vi = 0; vi < lit[k].vertices.size(); ++vi)
+                    for (int ch = 0; ch < 3; ++ch)
+                        if (lit[k].vertices[vi].color[ch] > dark[k].vertices[vi].color[ch] + 1e-3f)
+                            glLit.insert({owner, ownerFace});
+            }
+
+            Light brighter = myLight;
+            brighter.intensity = 2.0f * myLight.intensity;
+            for (std::size_t pi = 0; pi < parts.size(); ++pi) {
+                const ShadedPart& part = parts[pi];
+                for (int f = 0; f < part.faceCount; ++f) {
+                    SCOPED_TRACE("part " + std::to_string(pi) + " face " + std::to_string(f));
+                    const std::pair<int, int> key{static_cast<int>(pi), f};
+                    EXPECT_EQ(glSeen.count(key), 1U) << "the face did not reach GL";
+                    // The cosine at the face's centre, to leave out lights almost in its plane.
+                    const int n = (part.faceCount == 5 && f > 0) ? 3 : 4;
+                    float mid[3] = {0, 0, 0};
+                    for (int j = 0; j < n; ++j)
+                        for (int a = 0; a < 3; ++a)
+                            mid[a] += part.vertex[part.face[f][j]][a] / static_cast<float>(n);
+                    const auto p = throughMatrix(part.world, mid, 1.0);
+                    const auto nw = throughMatrix(part.world, part.normal[f], 0.0);
+                    const double l[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+                    const double cosine = (nw[0] * l[0] + nw[1] * l[1] + nw[2] * l[2]) /
+                                          std::sqrt(nw[0] * nw[0] + nw[1] * nw[1] + nw[2] * nw[2]) /
+                                          std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+                    if (std::fabs(cosine) < kGrazing)
+                        continue;
+                    // Lit faces scale with the intensity; a face turned away keeps its 0.1.
+                    const bool ownLit =
+                        part.model->getFaceShade(f, brighter) != part.model->getFaceShade(f, myLight);
+                    EXPECT_EQ(ownLit, glLit.count(key) == 1) << "cos " << cosine;
+                    (ownLit ? everLit : everDark).insert(key);
+                    ++compared;
+                }
+            }
+        }
+        // Every face was seen both lit and turned away.
+        std::size_t faces = 0;
+        for (const ShadedPart& part : parts)
+            faces += static_cast<std::size_t>(part.faceCount);
+        EXPECT_EQ(everLit.size(), faces);
+        EXPECT_EQ(everDark.size(), faces);
+        EXPECT_GT(compared, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "Bezier.h"
 #include "Korvath.h"
+#include "Lighting.h"
 #include "Menu.h"
 #include "RBM.h"
 #include "Solar.h"
@@ -79,7 +81,8 @@ protected:
             return;
         savedRenderMode = renderMode;
         savedDisplayOption = displayOption;
-        savedLightOn = myLight.on;
+        savedCullMode = cullMode;
+        savedLight = myLight;
         resetDrawingState();
     }
 
@@ -87,7 +90,8 @@ protected:
     {
         renderMode = savedRenderMode;
         displayOption = savedDisplayOption;
-        myLight.on = savedLightOn;
+        cullMode = savedCullMode;
+        myLight = savedLight;
         glDisable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -116,7 +120,8 @@ protected:
 private:
     int savedRenderMode = 0;
     int savedDisplayOption = 0;
-    bool savedLightOn = false;
+    int savedCullMode = 0;
+    Light savedLight;
 };
 
 // ---- Spheres ----------------------------------------------------------------------------------
@@ -244,6 +249,39 @@ TEST_F(SolarSurfaceGl, UnknownModeDrawsNoSphere)
         EXPECT_TRUE(glErrorsClear().empty());
         EXPECT_EQ(countColor(0, 0, kWidth, kHeight, {0, 0, 0}, 0), kWidth * kHeight);
     }
+}
+
+// A filled sphere hides its far half by depth under every culling choice; the wire frame takes
+// the depth test only where the culling (or texture mode) gives one. Read from the depth buffer:
+// GL writes depths only while the depth test is on, so after a clear to 1 the sun leaves depths
+// below 1 exactly when its drawing had the test on.
+TEST_F(SolarSurfaceGl, SphereDepthTestByRenderModeAndCulling)
+{
+    constexpr int kPatch = 40;  // a square about the sun's centre, inside its disc
+    for (int mode = RenderMode::kWire; mode <= RenderMode::kTexture; ++mode)
+        for (int cull = CullMode::kNone; cull <= CullMode::kGLBackFaceDepth; ++cull) {
+            SCOPED_TRACE("renderMode " + std::to_string(mode) + ", cullMode " + std::to_string(cull));
+            renderMode = mode;
+            cullMode = cull;
+            myCamera.setProjectionMatrix();
+            glDisable(GL_DEPTH_TEST);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            mySolar.sun->draw();
+            EXPECT_TRUE(glErrorsClear().empty());
+            // The drawing puts the depth test back as it found it.
+            EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+            int x = 0, y = 0;
+            centreOf(mySolar.sun, &x, &y);
+            std::vector<float> depth(static_cast<std::size_t>(kPatch * kPatch));
+            glReadPixels(x - kPatch / 2, y - kPatch / 2, kPatch, kPatch, GL_DEPTH_COMPONENT, GL_FLOAT,
+                         depth.data());
+            const float nearest = *std::min_element(depth.begin(), depth.end());
+            const bool depthTested = mode != RenderMode::kWire || cull == CullMode::kDepthTest ||
+                                     cull == CullMode::kGLBackFaceDepth;
+            EXPECT_EQ(nearest < 1.0f, depthTested) << "nearest depth " << nearest;
+        }
 }
 
 // ---- Surface ----------------------------------------------------------------------------------
@@ -447,6 +485,131 @@ TEST_F(SurfaceGl, UnknownModeDrawsNoSurface)
     EXPECT_TRUE(glErrorsClear().empty());
     EXPECT_TRUE(prims.empty());
     expectPolygonModes(GL_POINT, GL_POINT);
+}
+
+// drawSurface draws the grid alone, in the current matrix: the same primitives as draw() when
+// the caller applies the one-hundredth scale itself.
+TEST_F(SurfaceGl, DrawSurfaceDrawsTheGridInTheCurrentMatrix)
+{
+    for (int mode : {RenderMode::kWire, RenderMode::kGLSmooth, RenderMode::kTexture}) {
+        SCOPED_TRACE("renderMode " + std::to_string(mode));
+        renderMode = mode;
+        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+        const std::vector<FbPrimitive> whole = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+        const StackState before = stackState();
+        const std::vector<FbPrimitive> grid = feedback(GL_3D_COLOR, [&] {
+            glPushMatrix();
+            glScalef(0.008f, 0.008f, 0.008f);
+            rbm->drawSurface();
+            glPopMatrix();
+        });
+        expectSameStack(before);
+        EXPECT_TRUE(glErrorsClear().empty());
+        expectPolygonModes(GL_POINT, GL_POINT);
+        ASSERT_EQ(grid.size(), whole.size());
+        ASSERT_FALSE(grid.empty());
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+            ASSERT_EQ(grid[k].token, whole[k].token) << "primitive " << k;
+            ASSERT_EQ(grid[k].vertices.size(), whole[k].vertices.size()) << "primitive " << k;
+            for (std::size_t i = 0; i < grid[k].vertices.size(); ++i)
+                for (int a = 0; a < 3; ++a)
+                    ASSERT_NEAR(grid[k].vertices[i].pos[a], whole[k].vertices[i].pos[a], 1e-3f)
+                        << "primitive " << k << " vertex " << i;
+        }
+    }
+}
+
+// The surface of revolution lit by OpenGL, under "OpenGL back-face & depth buffer": whichever
+// way its curve was clicked, the outside is its front, so the near wall is what the eye sees
+// (culling takes the inside of the far wall away, never the near wall), and the wall is lit
+// as its outside faces the light. The cylinder of radius 0.8 about the y axis is seen from
+// (0, 0, 5); its near wall's middle, (0, 0, 0.8), faces +z. Light 0 is as the world feeds it:
+// ambient 0.2 on a material of ambient 0.2 x cyan, GL's light-model ambient 0.2, diffuse as
+// bright as the intensity (1), no specular, so green and blue are 0.08 + max(cos, 0) with cos
+// the angle at a vertex between its normal and the light. The pixel lies in a quad whose
+// corners are 5 degrees round the axis and 4 model units along it from the middle; flat shading
+// shows one corner's colour and smooth shading a blend, so the pixel lies within the corners'
+// colours. With the grid's normals not rescaled after the one-hundredth scale, or turned
+// inwards, the lit wall would come out white-hot or dark.
+TEST_F(SurfaceGl, LitSurfaceShowsItsOutsideWhicheverWayTheCurveWasClicked)
+{
+    struct Place {
+        const char* name;
+        double light[3];
+    };
+    const Place places[] = {
+        {"light in front, above", {0.0, 3.0, 3.8}},
+        {"light in front, to the right", {2.0, 1.0, 2.8}},
+        {"light behind", {0.0, 3.0, -3.0}},
+    };
+    struct Order {
+        const char* name;
+        float firstY;
+    };
+    const Order orders[] = {{"clicked bottom to top", -100.0f}, {"clicked top to bottom", 100.0f}};
+    const double wall[3] = {0.0, 0.0, 0.8};
+    myLight.on = true;
+    cullMode = CullMode::kGLBackFaceDepth;
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        curve->reset();
+        curve->addCtrlPt(Point(100.0f, o.firstY, 0.0f));
+        curve->addCtrlPt(Point(100.0f, -o.firstY, 0.0f));
+        rbm->RotateCurve();
+        for (const Place& p : places) {
+            SCOPED_TRACE(p.name);
+            for (int mode : {RenderMode::kGLFlat, RenderMode::kGLSmooth}) {
+                SCOPED_TRACE("renderMode " + std::to_string(mode));
+                renderMode = mode;
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                gluPerspective(40.0, 1.0, 1.0, 20.0);
+                glMatrixMode(GL_MODELVIEW);
+                glLoadIdentity();
+                gluLookAt(0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+                myLight.mc.mat[3] = static_cast<float>(p.light[0]);
+                myLight.mc.mat[7] = static_cast<float>(p.light[1]);
+                myLight.mc.mat[11] = static_cast<float>(p.light[2]);
+                feedLightZero(myLight);
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClearDepth(1.0);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                rbm->draw();
+                glDisable(GL_CULL_FACE);
+                EXPECT_TRUE(glErrorsClear().empty());
+
+                const WindowPoint w = project(wall[0], wall[1], wall[2]);
+                const int x = static_cast<int>(std::floor(w.x));
+                const int y = static_cast<int>(std::floor(w.y));
+                float depth = 1.0f;
+                glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+                EXPECT_NEAR(depth, w.z, 2e-3) << "the near wall is not what the eye sees";
+
+                double lowest = 255.0, highest = 0.0;
+                for (const double deg : {265.0, 270.0, 275.0})
+                    for (const double along : {-0.032, 0.032}) {
+                        const double a = deg * kPi / 180.0;
+                        const double n[3] = {std::cos(a), 0.0, -std::sin(a)};
+                        const double l[3] = {p.light[0] - 0.8 * n[0], p.light[1] - along,
+                                             p.light[2] - 0.8 * n[2]};
+                        const double cosine =
+                            (n[0] * l[0] + n[2] * l[2]) / std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+                        const double level = std::min(1.0, 0.08 + std::max(cosine, 0.0)) * 255.0;
+                        lowest = std::min(lowest, level);
+                        highest = std::max(highest, level);
+                    }
+                const Rgb seen = readPixel(x, y);
+                EXPECT_EQ(static_cast<int>(seen.r), 0) << seen;
+                EXPECT_EQ(static_cast<int>(seen.g), static_cast<int>(seen.b)) << seen;
+                EXPECT_GE(seen.g, lowest - 3.0)
+                    << seen << " expected green within " << lowest << " .. " << highest;
+                EXPECT_LE(seen.g, highest + 3.0)
+                    << seen << " expected green within " << lowest << " .. " << highest;
+            }
+        }
+    }
 }
 
 // Scene 4 after "Bezier curve rotation surface": the surface appears in cyan about the origin.

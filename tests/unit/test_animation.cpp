@@ -148,6 +148,47 @@ TEST_F(AnimationTest, MoveAfterChangingSelectionContinuesTheAngle)
     expectRotZThenAt(pyramid()->getMC(), 11.0, {-3, 0, 0});
 }
 
+// "Single object" spins the selection when the world draws it; any other selection (the
+// surface, selected by the curve exercise, or none) gives way to the cube, silently, and the
+// surface stays where it was.
+TEST_F(AnimationTest, SingleObjectSpinsAShapeOfTheWorld)
+{
+    struct Case {
+        const char* name;
+        void (*select)();
+        Shape* (*spinning)();
+        Vec3 home;
+    };
+    const Case cases[] = {
+        {"cube", [] { ObjSubMenu(ObjectEntry::kCube); }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
+        {"pyramid", [] { ObjSubMenu(ObjectEntry::kPyramid); }, [] { return myWorld.searchById(2); }, {-3, 0, 0}},
+        {"house", [] { ObjSubMenu(ObjectEntry::kHouse); }, [] { return myWorld.searchById(3); }, {3, 0, 0}},
+        {"surface of the curve exercise", [] { curveSurfaceMenu(CurveEntry::kRotationSurface); },
+         [] { return myWorld.searchById(1); }, {0, 0, 0}},
+        {"surface by Select Object", [] { ObjSubMenu(ObjectEntry::kRBM); }, [] { return myWorld.searchById(1); },
+         {0, 0, 0}},
+        {"nothing", [] { selectObj = nullptr; }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainMenu(MainEntry::kReset);
+        c.select();
+        const Matrix surfaceBefore = myRBM.getMC();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        animateMenu(AnimateEntry::kSingleObject);
+        for (int i = 0; i < 20; ++i)
+            currentIdleCallback();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+        EXPECT_EQ(selectObj, c.spinning());
+        expectRotZThenAt(c.spinning()->getMC(), 20.0, c.home);
+        expectSameMatrix(myRBM.getMC(), surfaceBefore);
+        EXPECT_EQ(displayOption, DisplayOption::kWorld);
+    }
+}
+
 TEST_F(AnimationTest, StopKeepsTheAngleAndResetClearsIt)
 {
     animateMenu(AnimateEntry::kSingleObject);

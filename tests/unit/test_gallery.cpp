@@ -91,7 +91,7 @@ TEST(GalleryStatesTest, NamesEveryStateOnceWithTheFixedNames)
     std::set<std::string> files;
     for (const GalleryState& s : states)
         EXPECT_TRUE(files.insert(s.file).second) << "twice: " << s.file;
-    EXPECT_EQ(states.size(), 56u);
+    EXPECT_EQ(states.size(), 80u);
     EXPECT_EQ(files, galleryFrameFiles());
 }
 
@@ -148,10 +148,11 @@ Promise promiseOf(const std::string& file)
     } else if (stem == "curve") {
         p.display = 3;
         p.controlPoints = true;
-    } else if (parts[0] == "surface" && parts.size() == 4) {
+    } else if (parts[0] == "surface" && parts.size() == 5) {
         p.display = 4;
         p.render = renderModes.at(parts[1]);
-        p.light = parts[3] == "on" ? 1 : 0;
+        p.cull = cullModes.at(parts[2]);
+        p.light = parts[4] == "on" ? 1 : 0;
         p.controlPoints = true;
     }
     return p;
@@ -209,9 +210,10 @@ TEST(GalleryStatesTest, LabelsNameTheMenuEntries)
          "Animation > Stop animation"},
         {"curve.png",
          "Reset, Curve & Surface > Get control points, 5 left clicks, Curve & Surface > Bezier curve"},
-        {"surface-constant-light-on.png", "Reset, Curve & Surface > Get control points, 5 left clicks, Curve "
-                                          "& Surface > Bezier curve rotation "
-                                          "surface, Lighting > Turn on light, Shading > My constant shading"},
+        {"surface-constant-opengl-light-on.png",
+         "Reset, Curve & Surface > Get control points, 5 left clicks, Curve & Surface > Bezier curve rotation "
+         "surface, Culling > OpenGL back-face & depth buffer, Lighting > Turn on light, Shading > My constant "
+         "shading"},
     };
     const std::vector<GalleryState> states = galleryStates();
     for (const Case& c : cases) {

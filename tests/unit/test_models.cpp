@@ -225,12 +225,12 @@ TEST(FaceShade, FollowsTheModellingMatrix)
     EXPECT_NEAR(doubled.getFaceShade(1, light), 0.5f / 3.0f, kShadeTol);
 }
 
-// The body is shaded as a lone cube at the origin, wherever the house stands:
-// the parent matrix is not part of the shading.
-TEST(FaceShade, HouseBodyIgnoresThePlacementOfTheHouse)
+// The house's parts are shaded where the house puts them: each part's factors are those of a
+// lone model whose matrix is the house's matrix times the part's own. The house's scale is not
+// applied, as for any model.
+TEST(FaceShade, HousePartsAreShadedThroughTheHouseMatrix)
 {
     Light light = startLight();
-    Cube reference;
     struct Place {
         const char* name;
         void (*apply)(House&);
@@ -242,15 +242,38 @@ TEST(FaceShade, HouseBodyIgnoresThePlacementOfTheHouse)
              h.rotate(0, 0, 1, 135);
              h.translate(-2, 4, 1);
          }},
-        {"scaled", [](House& h) { h.setScale(3.0f); }},
+        {"at (3, 0, 0) and scaled",
+         [](House& h) {
+             h.translate(3, 0, 0);
+             h.setScale(3.0f);
+         }},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
         House house;
         p.apply(house);
+        Cube body;
+        body.mc = house.cube->mc;
+        body.mc.matrixPreMultiply(&house.mc);
+        Pyramid roof;
+        roof.mc = house.pyramid->mc;
+        roof.mc.matrixPreMultiply(&house.mc);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(house.cube->getFaceShade(i, light), reference.getFaceShade(i, light)) << "face " << i;
+            EXPECT_NEAR(house.cube->getFaceShade(i, light), body.getFaceShade(i, light), kShadeTol)
+                << "body face " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(house.pyramid->getFaceShade(i, light), roof.getFaceShade(i, light), kShadeTol)
+                << "roof face " << i;
     }
+
+    // At (3, 0, 0) under the start light the body's side x = +1 is turned away from the light
+    // (a cube at the origin would have it lit at 0.133631); the top, hidden under the roof,
+    // sees the light at cos = 2/3 and the side y = +1 at 1/sqrt(11).
+    House house;
+    house.translate(3, 0, 0);
+    const float expected[6] = {0.1f, 1.0f / 3.0f, 0.1f, 0.1f, 0.1f, 0.150756f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(house.cube->getFaceShade(i, light), expected[i], kShadeTol) << "body face " << i;
 }
 
 // Degenerate geometry takes the floor with no division by zero.

@@ -174,9 +174,9 @@ TEST_F(SweepTest, CylinderFromTwoControlPoints)
             const D3 v = of(rbm->vertex[r][c]);
             ASSERT_NEAR(std::hypot(v.x, v.z), 100.0, kModelTol);
             ASSERT_NEAR(v.y, -100.0 + 200.0 * u(c), kModelTol);
-            // Radial: the curve runs upwards, so the strips' front sides face the axis.
+            // Radial and outwards: the outside is the front, though the curve runs upwards.
             const D3 n = of(rbm->normal[r][c]);
-            expectNear(n, {-v.x / 100.0, 0.0, -v.z / 100.0}, kUnitTol);
+            expectNear(n, {v.x / 100.0, 0.0, v.z / 100.0}, kUnitTol);
         }
     EXPECT_NEAR(rbm->vertex[0][0].y, -100.0, kModelTol);
     EXPECT_NEAR(rbm->vertex[0][kCols - 1].y, 100.0, kModelTol);
@@ -201,9 +201,10 @@ TEST_F(SweepTest, RowsAreTheCurveTurnedAboutY)
 }
 
 // The normal runs across the surface: unit length, perpendicular to the turned tangent and to
-// the circle of revolution, and on the side that GL fills: each quad of a strip runs [r][c],
-// [r][c+1], [r+1][c+1], [r+1][c], counter-clockwise seen from its front, whichever way the
-// curve was clicked.
+// the circle of revolution, away from the axis (the vase's outside is its front), and on the
+// side that GL fills: each quad of a strip runs [r][c], [r][c+1], [r+1][c+1], [r+1][c],
+// counter-clockwise seen from that side, or clockwise when the front is reversed. Whichever way
+// the curve was clicked.
 TEST_F(SweepTest, NormalsArePerpendicularToTheSurfaceOnItsFrontSide)
 {
     std::vector<D3> downwards(kVase.rbegin(), kVase.rend());
@@ -234,7 +235,9 @@ TEST_F(SweepTest, NormalsArePerpendicularToTheSurfaceOnItsFrontSide)
                 const D3 front = {along.y * across.z - along.z * across.y,
                                   along.z * across.x - along.x * across.z,
                                   along.x * across.y - along.y * across.x};
-                ASSERT_GT(flip * dot(n, front), 0.0);
+                const double reversed = rbm->frontReversed ? -1.0 : 1.0;
+                ASSERT_GT(reversed * flip * dot(n, front), 0.0);
+                ASSERT_GT(dot(n, {v.x, 0.0, v.z}), 0.0) << "the normal points towards the axis";
             }
     }
 }
