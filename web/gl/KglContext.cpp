@@ -256,12 +256,16 @@ void emitTriangle(Batch& batch, bool flat, const OutVertex& a, const OutVertex& 
     }
     const GLenum mode = front ? cx.polygon.frontMode : cx.polygon.backMode;
     if (mode == GL_LINE) {
+        // Under flat shading every edge takes the triangle's provoking colour, not its own
+        // second vertex's.
+        const OutVertex fa = flat ? withColor(a, c) : a;
+        const OutVertex fb = flat ? withColor(b, c) : b;
         if (edges & kEdge2)
-            emitLine(batch, flat, c, a);
+            emitLine(batch, flat, c, fa);
         if (edges & kEdge0)
-            emitLine(batch, flat, a, b);
+            emitLine(batch, flat, fa, fb);
         if (edges & kEdge1)
-            emitLine(batch, flat, b, c);
+            emitLine(batch, flat, fb, c);
         return;
     }
     if (mode != GL_FILL)
