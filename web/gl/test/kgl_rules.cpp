@@ -299,6 +299,29 @@ TEST_F(KglRules, ProvokingVertexUnderFlatShading)
     }
 }
 
+// A flat-shaded polygon drawn as lines: every edge takes the triangle's provoking colour, in
+// the edge order c-a, a-b, b-c.
+TEST_F(KglRules, FlatPolygonEdgesTakeTheProvokingColour)
+{
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 3; ++k) {
+        glColor3f(static_cast<float>(k) / 4.0f, 0, 0);
+        glVertex2f(k == 1 ? 0.5f : 0.0f, k == 2 ? 0.5f : 0.0f);
+    }
+    glEnd();
+    const std::vector<Recorder::Prim> prims = recorder.prims();
+    ASSERT_EQ(prims.size(), 3u);
+    const float firstX[3] = {0.0f, 0.0f, 0.5f};
+    for (size_t i = 0; i < prims.size(); ++i) {
+        EXPECT_EQ(prims[i].primitive, kgl::OutPrimitive::Lines);
+        EXPECT_FLOAT_EQ(prims[i].v[0].clip[0], firstX[i]) << "edge " << i;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_FLOAT_EQ(prims[i].v[k].color[0], 0.5f) << "edge " << i << ", vertex " << k;
+    }
+}
+
 // Smooth shading keeps each vertex's colour.
 TEST_F(KglRules, SmoothShadingKeepsEachVertexColour)
 {
