@@ -5,6 +5,10 @@
 # and stops the viewer and Xvfb again.
 # `scripts/run.sh --gallery DIR` renders every scene and mode into DIR (relative to where the
 # script is called from) and exits with the viewer's status; it too uses Xvfb without a display.
+# What the viewer answers without a display (--help, --version, a command line it refuses)
+# comes straight from it, with its own status, and no Xvfb is started.
+# KORVATH_RUN_BINARY names a viewer already built to run instead (the tests use it); nothing
+# is then installed or built.
 set -euo pipefail
 
 caller_dir=$PWD
@@ -12,13 +16,39 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source scripts/xvfb.sh
 
-bash scripts/install-deps.sh run
-# The whole release preset: the viewer and its icon, so that `cmake --install build/release`
-# works right after this script.
-cmake --preset release >/dev/null
-cmake --build --preset release
+if [[ -n "${KORVATH_RUN_BINARY:-}" ]]; then
+    binary=$KORVATH_RUN_BINARY
+else
+    bash scripts/install-deps.sh run
+    # The whole release preset: the viewer and its icon, so that `cmake --install build/release`
+    # works right after this script.
+    cmake --preset release >/dev/null
+    cmake --build --preset release
+    binary="$root/build/release/korvath"
+fi
 
-binary="$root/build/release/korvath"
+# Without a display, the viewer is first asked with none at all: it answers --help, --version
+# and a command line it cannot use before it looks for a display, and otherwise says only that
+# it has none. A -display among the arguments names the display itself, so nothing is asked.
+if ! display_usable; then
+    named_display=""
+    for arg in "$@"; do
+        [[ "$arg" == "-display" ]] && named_display=1
+    done
+    if [[ -z "$named_display" ]]; then
+        answer_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvath-run.XXXXXX")
+        answer_status=0
+        (cd "$caller_dir" && env -u DISPLAY "$binary" "$@") \
+            >"$answer_dir/out" 2>"$answer_dir/err" </dev/null || answer_status=$?
+        if ! grep -q '^korvath: no X display' "$answer_dir/err"; then
+            cat "$answer_dir/out"
+            cat "$answer_dir/err" >&2
+            rm -rf "$answer_dir"
+            exit "$answer_status"
+        fi
+        rm -rf "$answer_dir"
+    fi
+fi
 
 if [[ "${1:-}" == "--gallery" ]]; then
     if [[ $# -lt 2 || -z "$2" ]]; then

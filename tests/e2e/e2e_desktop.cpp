@@ -10,9 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -48,6 +49,67 @@ TEST_F(Desktop, GeometryOptionSizesAndPlacesTheWindow)
     EXPECT_TRUE(app.waitForScreen([](const Image& img) { return img.width == 400 && img.height == 300; },
                                   kDefaultTimeout, &frame))
         << app.error();
+}
+
+// -geometry is read as X reads it: a part left out keeps its default (800 x 800 at 100, 100),
+// and an offset after '-' counts from the screen's right or bottom edge.
+TEST_F(Desktop, GeometryPartsLeftOutKeepTheirDefaults)
+{
+    std::string screen;
+    ASSERT_EQ(runCommand("xdotool getdisplaygeometry", &screen), 0);
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_EQ(std::sscanf(screen.c_str(), "%d %d", &screenWidth, &screenHeight), 2) << screen;
+    struct Case {
+        const char* geometry;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"+50+60", 50, 60, 800, 800},
+        {"300x200", 100, 100, 300, 200},
+        {"300x200-0-0", screenWidth - 300, screenHeight - 200, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        KorvathProcess app;
+        app.setArguments({"-geometry", c.geometry});
+        ASSERT_TRUE(app.start()) << app.error();
+        EXPECT_EQ(app.window().x, c.x);
+        EXPECT_EQ(app.window().y, c.y);
+        EXPECT_EQ(app.window().width, c.width);
+        EXPECT_EQ(app.window().height, c.height);
+        EXPECT_EQ(app.errorOutput(), "");
+    }
+}
+
+// A value that is not a geometry, or a size the display cannot draw (which crashed the driver
+// at the first frame), is refused with exit status 2 before any frame.
+TEST_F(Desktop, GeometryThatCannotBeUsedIsRefused)
+{
+    struct Case {
+        const char* geometry;
+        std::string messageStart;
+    };
+    const std::string invalid = "korvath: invalid -geometry '";
+    const Case cases[] = {
+        {"800x",
+         invalid + "800x': give [WIDTHxHEIGHT][{+-}X{+-}Y], e.g. 400x300+10+20 (try 'korvath --help')\n"},
+        {"+50", invalid + "+50': give"},
+        {"32768x100", invalid + "32768x100': give"},
+        {"32767x32767", "korvath: -geometry '32767x32767': this display draws at most "},
+        {"100x32767+0+0", "korvath: -geometry '100x32767+0+0': this display draws at most "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        std::string out, err;
+        // A viewer that takes the value opens its window and runs on: the time limit ends it.
+        const int status =
+            runCommand("timeout 60 " + viewerEnvPrefix() + shellQuote(KorvathProcess::binaryPath()) +
+                           " -geometry " + shellQuote(c.geometry) + " </dev/null",
+                       &out, &err);
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_EQ(err.substr(0, c.messageStart.size()), c.messageStart) << err;
+        EXPECT_EQ(out, "");
+    }
 }
 
 // The values of the line "NAME = v1, v2, ..." that `xprop -notype` prints (strings keep their
@@ -131,8 +193,9 @@ TEST_F(Desktop, WindowDestroyedByAnotherProgramEndsTheViewer)
         if (c.animating) {
             ASSERT_TRUE(app.pickMenu("Animation", "Simple solar system")) << app.error();
             Image first = app.screenshot();
-            ASSERT_TRUE(app.waitForScreen([&first](const Image& img) { return img.countDifferent(first, 0) > 50; }))
-                << app.error();
+            ASSERT_TRUE(app.waitForScreen([&first](const Image& img) {
+                return img.countDifferent(first, 0) > 50;
+            })) << app.error();
         }
         std::string err;
         ASSERT_EQ(runCommand("xdotool windowclose " + app.window().id, nullptr, &err), 0) << err;
@@ -171,7 +234,8 @@ TEST_F(Desktop, ImageThatIsNotAFileIsReportedAndPassedOver)
 
         KorvathProcess app(work.path());
         ASSERT_TRUE(app.start()) << app.error();
-        EXPECT_TRUE(app.waitForOutput(missingMessage("sun.bmp") + "korvath: texture/sun.bmp: " + c.reason + "\n"))
+        EXPECT_TRUE(
+            app.waitForOutput(missingMessage("sun.bmp") + "korvath: texture/sun.bmp: " + c.reason + "\n"))
             << app.error();
         Image frame;
         EXPECT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
@@ -184,6 +248,46 @@ TEST_F(Desktop, ImageThatIsNotAFileIsReportedAndPassedOver)
         EXPECT_EQ(*status, 0);
     }
 }
+
+#ifdef __linux__
+// An image whose read fails part-way (a failing disk) used to abort the viewer through the
+// file stream's exception. It is reported with the system's reason; the viewer starts without
+// it, and a gallery, whose textured frames would be wrong, refuses. Reading a process's own
+// memory from its start fails so, every time.
+TEST_F(Desktop, ImageThatFailsToReadIsReportedAndPassedOver)
+{
+    TempDir work("korvath-desktop");
+    ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+    for (const char* file : kTextureFiles)
+        if (std::string(file) != "sun.bmp")
+            fs::copy_file(KorvathProcess::sourceDir() + "/texture/" + file, work.path() + "/texture/" + file);
+    fs::create_symlink("/proc/self/mem", work.path() + "/texture/sun.bmp");
+    const std::string message = "korvath: texture/sun.bmp: Input/output error\n";
+
+    KorvathProcess app(work.path());
+    ASSERT_TRUE(app.start()) << app.error();
+    ASSERT_TRUE(app.waitForOutput(message)) << app.error();
+    Image frame;
+    EXPECT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
+        << app.error() << "\n  screenshot: " << saveArtifact(frame, "desktop-sun-read-error");
+    ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
+    const std::optional<int> status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << app.error();
+    EXPECT_EQ(*status, 0) << app.errorOutput();
+    EXPECT_EQ(app.output(), message);
+
+    TempDir gallery("korvath-desktop-gallery");
+    std::string out, err;
+    const int galleryStatus = runCommand("cd " + shellQuote(work.path()) + " && " + viewerEnvPrefix() +
+                                             shellQuote(KorvathProcess::binaryPath()) + " --gallery " +
+                                             shellQuote(gallery.path()) + " </dev/null",
+                                         &out, &err);
+    EXPECT_EQ(galleryStatus, 1) << err;
+    EXPECT_NE(out.find(message), std::string::npos) << out;
+    EXPECT_NE(err.find("texture/sun.bmp could not be read"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(gallery.path() + "/index.html"));
+}
+#endif
 
 }  // namespace
 }  // namespace e2e

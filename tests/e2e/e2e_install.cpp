@@ -73,6 +73,27 @@ TEST(CommandLineOptions, OutputAndExitStatus)
     }
 }
 
+// scripts/run.sh without a display hands what the viewer answers without one straight through,
+// with the viewer's status, and starts no Xvfb (which it would announce on standard output).
+TEST(CommandLineOptions, RunScriptPassesAnswersThroughWithoutADisplay)
+{
+    const std::string binary = shellQuote(KorvathProcess::binaryPath());
+    const std::string script = shellQuote(KorvathProcess::sourceDir() + "/scripts/run.sh");
+    for (const char* args : {"--help", "--version", "--bogus", "-geometry 800x", "--gallery"}) {
+        SCOPED_TRACE(args);
+        std::string expectedOut, expectedErr;
+        const int expected =
+            runCommand("env -u DISPLAY " + binary + " " + args + " </dev/null", &expectedOut, &expectedErr);
+        std::string out, err;
+        const int status = runCommand("env -u DISPLAY KORVATH_RUN_BINARY=" + binary + " bash " + script +
+                                          " " + args + " </dev/null",
+                                      &out, &err);
+        EXPECT_EQ(status, expected);
+        EXPECT_EQ(out, expectedOut);
+        EXPECT_EQ(err, expectedErr);
+    }
+}
+
 // freeglut's own arguments still reach it: with no DISPLAY, the display named by -display is
 // the one freeglut tries to open (no server runs at this number).
 TEST(CommandLineOptions, FreeglutOptionsReachTheWindowSystem)
