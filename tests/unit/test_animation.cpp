@@ -765,6 +765,7 @@ public:
     void sphere(Sphere&, const FrameInputs&) override {}
     void releaseQuadric(GLUquadric*) override {}
     void surface(const Surface&, const FrameInputs&) override {}
+    void surfaceGrid(const Surface&, const FrameInputs&) override {}
     void view2D(float, float, float, float) override {}
     void polyline(const Point*, int) override {}
     void dots(const Point*, int) override {}
