@@ -82,8 +82,10 @@ function launchChromium(extraArgs = []) {
 }
 
 // Opens the page and waits until the program runs; the console lines are collected in `lines`.
-async function openViewer(browser, url) {
+// With touch set, the page gets a touch screen.
+async function openViewer(browser, url, { touch = false } = {}) {
     const page = await browser.newPage();
+    if (touch) await page.setViewport({ width: 1000, height: 1100, hasTouch: true });
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     page.on('pageerror', (e) => lines.push('page error: ' + e.message));
