@@ -1,0 +1,184 @@
+// The sink that draws with OpenGL ES 3.0 (WebGL 2 in a browser, Mesa through EGL natively):
+// one program whose vertices arrive in clip coordinates with their final colours, a stream
+// buffer, and one ES texture per texture name of the subset.
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <map>
+
+#include "KglSink.h"
+
+namespace kgl {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec4 clipPosition;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 texCoord;
+out vec4 smoothColor;
+flat out vec4 flatColor;
+out vec2 fragTexCoord;
+void main()
+{
+    gl_Position = clipPosition;
+    smoothColor = color;
+    flatColor = color;
+    fragTexCoord = texCoord;
+}
+)";
+
+// Texturing modulates the colour, as OpenGL 1.x's default texture environment does.
+const char* const kFragmentShader = R"(#version 300 es
+precision highp float;
+in vec4 smoothColor;
+flat in vec4 flatColor;
+in vec2 fragTexCoord;
+uniform bool flatShaded;
+uniform bool textured;
+uniform sampler2D image;
+out vec4 fragColor;
+void main()
+{
+    vec4 c = flatShaded ? flatColor : smoothColor;
+    if (textured)
+        c *= texture(image, fragTexCoord);
+    fragColor = c;
+}
+)";
+
+GLuint compile(GLenum type, const char* source)
+{
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "korvath: the drawing shader does not compile: %s\n", log);
+    }
+    return s;
+}
+
+class GlesSink final : public Sink {
+public:
+    void draw(OutPrimitive primitive, const std::vector<OutVertex>& vertices, const DrawState& state) override
+    {
+        if (vertices.empty() || !ready())
+            return;
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OutVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        if (state.depthTest)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glUniform1i(flatLocation_, state.flat ? 1 : 0);
+        const auto it =
+            state.texture >= 0 ? textures_.find(static_cast<unsigned int>(state.texture)) : textures_.end();
+        const bool textured = it != textures_.end();
+        glUniform1i(texturedLocation_, textured ? 1 : 0);
+        if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, it->second);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magLinear ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minLinear ? GL_LINEAR : GL_NEAREST);
+        }
+        glDrawArrays(primitive == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES, 0,
+                     static_cast<GLsizei>(vertices.size()));
+    }
+
+    void textureImage(unsigned int name, int width, int height, const std::vector<std::uint8_t>& rgb) override
+    {
+        if (!ready())
+            return;
+        auto it = textures_.find(name);
+        if (it == textures_.end()) {
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            it = textures_.emplace(name, t).first;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it->second);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.empty() ? nullptr : rgb.data());
+    }
+
+    void viewport(int x, int y, int width, int height) override { glViewport(x, y, width, height); }
+
+    void clearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
+
+    void clear(bool color, bool depth) override
+    {
+        GLbitfield mask = 0;
+        if (color)
+            mask |= GL_COLOR_BUFFER_BIT;
+        if (depth)
+            mask |= GL_DEPTH_BUFFER_BIT;
+        glClear(mask);
+    }
+
+    void flush() override { glFlush(); }
+
+private:
+    // Made in the first context that draws.
+    bool ready()
+    {
+        if (program_ != 0)
+            return true;
+        program_ = glCreateProgram();
+        glAttachShader(program_, compile(GL_VERTEX_SHADER, kVertexShader));
+        glAttachShader(program_, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+        glLinkProgram(program_);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            std::fprintf(stderr, "korvath: the drawing program does not link\n");
+            return true;
+        }
+        flatLocation_ = glGetUniformLocation(program_, "flatShaded");
+        texturedLocation_ = glGetUniformLocation(program_, "textured");
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "image"), 0);
+
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &buffer_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        const auto stride = static_cast<GLsizei>(sizeof(OutVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(OutVertex, clip)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(OutVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(OutVertex, tex)));
+        return true;
+    }
+
+    GLuint program_ = 0;
+    GLuint vao_ = 0;
+    GLuint buffer_ = 0;
+    GLint flatLocation_ = -1;
+    GLint texturedLocation_ = -1;
+    std::map<unsigned int, GLuint> textures_;
+};
+
+}  // namespace
+
+Sink& glesSink()
+{
+    static GlesSink s;
+    return s;
+}
+
+}  // namespace kgl

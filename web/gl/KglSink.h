@@ -1,0 +1,52 @@
+#pragma once
+// Where the GL subset sends what it has assembled: triangles, lines and texture images with
+// everything per vertex already computed (clip coordinates, lit and clamped colour, texture
+// coordinates), so that the receiver needs no state of OpenGL 1.x. KglGles is the receiver that
+// draws with OpenGL ES 3.0; the rule tests install one that records.
+
+#include <cstdint>
+#include <vector>
+
+namespace kgl {
+
+struct OutVertex {
+    float clip[4];
+    float color[4];
+    float tex[2];
+};
+
+enum class OutPrimitive { Triangles, Lines };
+
+struct DrawState {
+    bool depthTest = false;
+    // Every vertex of a primitive carries the provoking vertex's colour; a flat primitive
+    // takes it without interpolation.
+    bool flat = false;
+    // The texture object's name, or -1 for none; its filters when there is one.
+    long texture = -1;
+    bool magLinear = false;
+    bool minLinear = false;
+};
+
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void draw(OutPrimitive primitive, const std::vector<OutVertex>& vertices,
+                      const DrawState& state) = 0;
+    // Rows bottom to top, three bytes a pixel, no padding.
+    virtual void textureImage(unsigned int name, int width, int height,
+                              const std::vector<std::uint8_t>& rgb) = 0;
+    virtual void viewport(int x, int y, int width, int height) = 0;
+    virtual void clearColor(float r, float g, float b, float a) = 0;
+    virtual void clear(bool color, bool depth) = 0;
+    virtual void flush() = 0;
+};
+
+// The receiver in use: the one installed, or else the OpenGL ES one, made at first use in
+// the context current then.
+Sink& sink();
+// Installs a receiver (null: back to OpenGL ES); the caller keeps it alive while installed.
+void installSink(Sink* s);
+Sink& glesSink();
+
+}  // namespace kgl
