@@ -20,6 +20,8 @@
     const consolePanel = document.getElementById('console');
     const menuLayer = document.getElementById('menu-layer');
 
+    let resolveFirstFrame;
+    const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
     let resolveReady, rejectReady;
     const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
     let running = false;
@@ -221,7 +223,13 @@
     }
     function pick(menu, value) {
         closeMenu();
-        Module._kglut_menu_pick(menu, value);
+        try {
+            Module._kglut_menu_pick(menu, value);
+        } catch (e) {
+            // "Quit" ends the program with exit(), which unwinds to here (see ended()).
+            if (!(e && e.name === 'ExitStatus')) throw e;
+            return;
+        }
         canvas.focus();
     }
     function onKeyDown(e) {
@@ -270,6 +278,19 @@
         status.hidden = true;
         fitCanvas();
         resolveReady();
+        // The program asked for its first frame in main; this runs just after it is drawn.
+        requestAnimationFrame(() => resolveFirstFrame(performance.now()));
+    }
+
+    // The program called exit() ("Quit"): a page cannot close its own tab, so the viewer goes
+    // and the page says how to start it again.
+    function ended() {
+        if (!running) return;
+        running = false;
+        closeMenu();
+        canvas.hidden = true;
+        status.textContent = 'Korvath has quit. Reload the page to start it again.';
+        status.hidden = false;
     }
 
     // Frames read back for the tests: RGBA rows from the top, base64 (a transferable string).
@@ -285,6 +306,8 @@
 
     window.korvath = {
         ready,
+        // The time of the first frame, in milliseconds since navigation began.
+        firstFrame,
         menuTree: () => menuTree(RIGHT),
         // The frame the canvas shows now.
         frame: () => { Module._korvath_draw_frame(); return readFrame(); },
@@ -310,6 +333,11 @@
         preRun: [loadImages],
         postRun: [started],
         onNoWebGL2: showNoWebGL2,
+        // Called for every exit(), main's return included; only one after start-up ends the viewer.
+        quit: (code, toThrow) => {
+            ended();
+            throw toThrow;
+        },
         onAbort: (what) => {
             status.textContent = 'Korvath stopped: ' + what;
             status.hidden = false;

@@ -125,7 +125,7 @@ test('a left drag changes the picture and Reset brings back the first frame', as
     await drag(page, { x: 400, y: 400 }, { x: 300, y: 420 });
     const dragged = await s.frameNow(page);
     assert.ok(s.offPixels(dragged, first) > s.kMaxOffPixels, 'the drag moved something');
-    await pick(page, 'Shading > Wire frame');
+    await pick(page, 'Shading > OpenGL flat shading');
     await pick(page, 'Reset');
     assert.equal(s.offPixels(await s.frameNow(page), first), 0, 'Reset gives the first frame back');
     await page.close();
@@ -204,4 +204,36 @@ test('without WebGL the page says that this browser cannot run it', async () => 
     } finally {
         await noWebGL.close();
     }
+});
+
+test('Quit ends the viewer and the page says how to start it again', async () => {
+    const { page, lines } = await s.openViewer(browser, server.url);
+    await pick(page, 'Quit');
+    assert.equal(await page.$eval('#canvas', (e) => e.hidden), true, 'the viewer is gone');
+    assert.match(await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent)), /Reload the page/);
+    assert.deepEqual(lines.filter((l) => l.startsWith('page error')), [], 'no uncaught error');
+    await page.close();
+});
+
+test('while the program loads, the page says so', async () => {
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    let held = null;
+    let heldSeen;
+    const seen = new Promise((resolve) => { heldSeen = resolve; });
+    page.on('request', (r) => {
+        if (r.url().endsWith('/korvath.js')) {
+            held = r;
+            heldSeen();
+        } else {
+            r.continue();
+        }
+    });
+    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    await seen;
+    assert.equal(await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent)), 'Loading Korvath\u2026');
+    await held.continue();
+    await page.evaluate(() => window.korvath.ready);
+    assert.equal(await page.$eval('#status', (e) => e.hidden), true, 'the message goes once the viewer runs');
+    await page.close();
 });
