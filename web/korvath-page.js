@@ -263,13 +263,21 @@
     // ---- loading --------------------------------------------------------------------------
     // The images go into the program's file system before main runs; one that cannot be fetched
     // is left out, and the program reports it as the native program reports a missing file.
+    // They are asked for at once, while korvath.js and korvath.wasm load.
+    let images = null;
+    function fetchImages() {
+        images = Promise.all(kImages.map((name) =>
+            fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
+    }
     function loadImages() {
         Module.addRunDependency('korvath-images');
         Module.FS.mkdir('/texture');
-        Promise.all(kImages.map((name) =>
-            fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null).then((data) => {
-                if (data !== null) Module.FS.writeFile('/' + name, new Uint8Array(data));
-            }))).then(() => Module.removeRunDependency('korvath-images'));
+        images.then((all) => {
+            all.forEach((data, i) => {
+                if (data !== null) Module.FS.writeFile('/' + kImages[i], new Uint8Array(data));
+            });
+            Module.removeRunDependency('korvath-images');
+        });
     }
 
     function started() {
@@ -363,6 +371,7 @@
         if (running) Module._kglut_window_status(document.hidden ? HIDDEN : FULLY_RETAINED);
     });
 
+    fetchImages();
     const script = document.createElement('script');
     script.src = 'korvath.js';
     script.onerror = () => { status.textContent = 'Korvath could not be loaded (korvath.js is missing).'; };
