@@ -183,6 +183,11 @@ float windowArea(const OutVertex& a, const OutVertex& b, const OutVertex& c)
     return ex * fy - ey * fx;
 }
 
+bool sameColor(const OutVertex& a, const OutVertex& b)
+{
+    return std::memcmp(a.color, b.color, sizeof a.color) == 0;
+}
+
 // The output of one glEnd, in drawing order, sent in runs of one primitive kind.
 class Batch {
 public:
@@ -190,15 +195,20 @@ public:
     void triangle(const OutVertex& a, const OutVertex& b, const OutVertex& c)
     {
         use(OutPrimitive::Triangles);
-        vertices_.push_back(a);
-        vertices_.push_back(b);
-        vertices_.push_back(c);
+        const float same = sameColor(a, b) && sameColor(b, c) ? 1.0f : 0.0f;
+        for (const OutVertex* v : {&a, &b, &c}) {
+            vertices_.push_back(*v);
+            vertices_.back().sameColor = same;
+        }
     }
     void line(const OutVertex& a, const OutVertex& b)
     {
         use(OutPrimitive::Lines);
-        vertices_.push_back(a);
-        vertices_.push_back(b);
+        const float same = sameColor(a, b) ? 1.0f : 0.0f;
+        for (const OutVertex* v : {&a, &b}) {
+            vertices_.push_back(*v);
+            vertices_.back().sameColor = same;
+        }
     }
     void send()
     {

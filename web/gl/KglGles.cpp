@@ -18,7 +18,9 @@ const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 clipPosition;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 texCoord;
+layout(location = 3) in float sameColor;
 out vec4 smoothColor;
+flat out float constantColor;
 flat out vec4 flatColor;
 out vec2 fragTexCoord;
 void main()
@@ -26,6 +28,7 @@ void main()
     gl_Position = clipPosition;
     smoothColor = color;
     flatColor = color;
+    constantColor = sameColor;
     fragTexCoord = texCoord;
 }
 )";
@@ -35,6 +38,7 @@ const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec4 smoothColor;
 flat in vec4 flatColor;
+flat in float constantColor;
 in vec2 fragTexCoord;
 uniform bool flatShaded;
 uniform bool textured;
@@ -42,7 +46,7 @@ uniform sampler2D image;
 out vec4 fragColor;
 void main()
 {
-    vec4 c = flatShaded ? flatColor : smoothColor;
+    vec4 c = flatShaded || constantColor > 0.5 ? flatColor : smoothColor;
     if (textured)
         c *= texture(image, fragTexCoord);
     fragColor = c;
@@ -162,6 +166,9 @@ private:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(OutVertex, tex)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(OutVertex, sameColor)));
         return true;
     }
 

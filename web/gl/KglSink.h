@@ -13,6 +13,9 @@ struct OutVertex {
     float clip[4];
     float color[4];
     float tex[2];
+    // 1 when every vertex of the primitive has this colour: it is then taken as it is, not
+    // interpolated, as OpenGL does with a colour that stays the same over a glBegin/glEnd.
+    float sameColor;
 };
 
 enum class OutPrimitive { Triangles, Lines };
