@@ -329,10 +329,14 @@
         },
     };
 
-    if (!document.createElement('canvas').getContext('webgl2')) {
+    // A browser that has no WebGL2 at all is told so at once. Whether this one will give a
+    // context is answered by the program's own attempt (onNoWebGL2): a trial context made here
+    // would cost as much time as the real one.
+    if (typeof WebGL2RenderingContext === 'undefined') {
         showNoWebGL2();
         return;
     }
+    fetchImages();
 
     window.Module = {
         canvas,
@@ -371,7 +375,6 @@
         if (running) Module._kglut_window_status(document.hidden ? HIDDEN : FULLY_RETAINED);
     });
 
-    fetchImages();
     const script = document.createElement('script');
     script.src = 'korvath.js';
     script.onerror = () => { status.textContent = 'Korvath could not be loaded (korvath.js is missing).'; };
