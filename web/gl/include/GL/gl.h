@@ -1,6 +1,10 @@
 #pragma once
 // OpenGL 1.x for the viewer's GL layer in a web browser: the subset of GL/kgl.h under the usual
 // names. A file that includes this must not include the OpenGL ES headers too.
+// It draws in the OpenGL ES 3.0 (WebGL 2) context that is current at its first call, into that
+// context's frame buffer; as a window system does for a new window, whoever makes the context
+// sets the viewport to the whole window (glViewport) before the first frame. A context without
+// antialiasing gives the pixels of the native viewer.
 
 #include "GL/kgl.h"
 
