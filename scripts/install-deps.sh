@@ -3,7 +3,7 @@
 #
 # Installs the Debian packages of the named groups, and only those that are missing. Each script
 # asks for the groups it needs, so running the viewer does not pull in the test, fuzz or
-# packaging tools. Without a group it installs every group but profile and windows. Runs as
+# packaging tools. Without a group it installs every group but profile, windows and web. Runs as
 # root, or through sudo otherwise. Needs no terminal.
 #
 #   scripts/install-deps.sh --list     the groups and their packages
@@ -34,11 +34,14 @@ declare -A groups=(
     [profile]="heaptrack gdb"
     # The Windows build, cross-compiled with MinGW-w64 and run under Wine.
     [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev"
+    # The browser build (scripts/web.sh) with Debian's emscripten, and its tests (web/test):
+    # Firefox ESR and Chromium driven from Node, with the driver from npm.
+    [web]="emscripten firefox-esr chromium nodejs npm"
 )
-order=(run test clang package fuzz profile windows)
+order=(run test clang package fuzz profile windows web)
 
 usage() {
-    echo "usage: scripts/install-deps.sh [GROUP...]   (groups: ${order[*]}; none: all but profile and windows)" >&2
+    echo "usage: scripts/install-deps.sh [GROUP...]   (groups: ${order[*]}; none: all but profile, windows and web)" >&2
     exit 2
 }
 
@@ -62,10 +65,15 @@ for g in "${wanted[@]}"; do
     packages+=(${groups[$g]})
 done
 
+# What the installed packages provide besides themselves: a Node.js package from outside
+# Debian, for one, brings its own npm, and asking for Debian's would remove it.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+    awk '/^ii /{$1=""; print}' | tr ',' ' ' | sed 's/([^)]*)//g' | tr -s ' \n' '  ') "
+
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    if [[ "$status" != "install ok installed" && " ${missing[*]} " != *" $p "* ]]; then
+    if [[ "$status" != "install ok installed" && "$provided" != *" $p "* && " ${missing[*]} " != *" $p "* ]]; then
         missing+=("$p")
     fi
 done

@@ -8,7 +8,8 @@
 # undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
 # `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, the
 # Debian package and install checks of scripts/package-test.sh, the Windows build tested under
-# Wine (scripts/windows.sh), and a 60-second fuzz smoke of the BMP reader. A stage that fails does not stop the others. At the end a table lists every
+# Wine (scripts/windows.sh), a 60-second fuzz smoke of the BMP reader, and the browser build with
+# its tests in Firefox ESR and Chromium (web). A stage that fails does not stop the others. At the end a table lists every
 # stage run, its result and its time. Exits 0 if every stage passed, 1 if one failed, 2 on an
 # unknown stage.
 set -euo pipefail
@@ -47,6 +48,22 @@ stage_clang_tidy() {
     clang-tidy -p build/clang --quiet --warnings-as-errors='*' src/*.cpp
 }
 
+# The browser build and its tests. scripts/web.sh runs with the network cut off where this
+# machine lets an unprivileged user namespace drop it, which shows that the build fetches
+# nothing; then web/test/run.sh (its own Xvfb and HTTP server) tests the page in Firefox ESR and
+# Chromium. menu_shape, which the tests compare the HTML menu with, comes from the ci build.
+stage_web() {
+    cmake --preset ci >/dev/null
+    cmake --build --preset ci --target menu_shape
+    if unshare -rn true 2>/dev/null; then
+        unshare -rn bash scripts/web.sh
+    else
+        echo "web: no user namespace here, so the build is not cut off from the network"
+        bash scripts/web.sh
+    fi
+    KORVATH_MENU_SHAPE=build/ci/menu_shape bash web/test/run.sh
+}
+
 names=()
 declare -A stage_groups stage_what stage_command
 stage() {
@@ -66,6 +83,7 @@ stage clang-tidy "run test clang"   "clang-tidy with the checks of .clang-tidy o
 stage package    "run test package" "the Debian package, its checks and the installed tree" bash scripts/package-test.sh
 stage windows    "run test windows" "korvath.exe and its zip cross-built with MinGW-w64, tested under Wine" bash scripts/windows.sh
 stage fuzz       "run fuzz"         "60-second fuzz smoke of the BMP reader (libFuzzer, ASan + UBSan)" bash fuzz/run.sh 60
+stage web        "run test web"     "the browser build, offline; its gallery in Firefox ESR against the golden images, interaction in Chromium" stage_web
 
 # ---- the command line -------------------------------------------------------------------------
 
