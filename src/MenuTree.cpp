@@ -25,6 +25,7 @@
 #include "MenuTable.h"
 
 namespace {
+#if !defined(__EMSCRIPTEN__)
 // freeglut's menu layout: this font (set on every menu, so that the measures below are the
 // menu's), a border of 2 pixels around the entries, entries the font's height plus the border
 // high and as wide as the widest text, a submenu's text widened by an underscore for its arrow.
@@ -122,14 +123,20 @@ void mainMenuPicked(int v)
     closedOnMainMenu = false;
     mainMenuHandler()(v);
 }
+#else
+// The page's own menu closes on a click outside it without a pick, so every pick counts.
+void mainMenuPicked(int v) { mainMenuHandler()(v); }
+#endif
 }  // namespace
 
 void menu()
 {
+#if !defined(__EMSCRIPTEN__)
     // freeglut makes a window for each menu, numbered on from the last window made, which is
     // the program's window.
     int window = glutGetWindow();
     menuWindows.clear();
+#endif
 
     // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
     const std::vector<MainMenuItem> items = mainMenuItems();
@@ -138,28 +145,38 @@ void menu()
         if (!items[i].submenu)
             continue;
         submenuIds[i] = glutCreateMenu(items[i].rows.front()->handler);
+#if !defined(__EMSCRIPTEN__)
         glutSetMenuFont(submenuIds[i], kMenuFont);
         int widest = 0;
-        for (const MenuRow* row : items[i].rows) {
-            glutAddMenuEntry(row->entry, row->value);
+        for (const MenuRow* row : items[i].rows)
             widest = std::max(widest, textWidth(row->entry));
-        }
         menuWindows.push_back(menuSize(++window, widest, items[i].rows.size()));
+#endif
+        for (const MenuRow* row : items[i].rows)
+            glutAddMenuEntry(row->entry, row->value);
     }
 
-    glutSetMenuFont(glutCreateMenu(mainMenuPicked), kMenuFont);
+    const int mainMenu = glutCreateMenu(mainMenuPicked);
+#if !defined(__EMSCRIPTEN__)
+    glutSetMenuFont(mainMenu, kMenuFont);
     int widest = 0;
+    for (const MainMenuItem& item : items)
+        widest = std::max(widest, textWidth(item.text) + (item.submenu ? textWidth("_") : 0));
+    const MenuWindow main = menuSize(++window, widest, items.size());
+    menuWindows.push_back(main);
+    mainMenuWidth = main.width;
+    mainMenuHeight = main.height;
+#else
+    (void)mainMenu;
+#endif
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].submenu)
             glutAddSubMenu(items[i].text, submenuIds[i]);
         else
             glutAddMenuEntry(items[i].text, items[i].rows.front()->value);
-        widest = std::max(widest, textWidth(items[i].text) + (items[i].submenu ? textWidth("_") : 0));
     }
-    const MenuWindow main = menuSize(++window, widest, items.size());
-    menuWindows.push_back(main);
-    mainMenuWidth = main.width;
-    mainMenuHeight = main.height;
+#if !defined(__EMSCRIPTEN__)
     glutMenuStatusFunc(menuStatus);
     sizeMenuWindows();
+#endif
 }

@@ -8,6 +8,8 @@
 #define GLUT_DOWN 0
 #define GLUT_UP 1
 #define GLUT_INIT_STATE 0x007C
+#define GLUT_HIDDEN 0x0000
+#define GLUT_FULLY_COVERED 0x0003
 
 namespace kgltest {
 int glutGet(GLenum query);
