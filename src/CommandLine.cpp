@@ -191,7 +191,7 @@ std::string usageText()
            "  --gallery DIR     render every scene and mode to PNG files in DIR, with an\n"
            "                    index.html contact sheet, and exit (always 800 x 800)\n"
            "\n"
-           "freeglut options (passed on to the window system):\n"
+           "Window-system options (read as X reads them):\n"
            "  -display NAME     the X display to open\n"
            "  -geometry WxH+X+Y window size and position\n"
            "  -direct, -indirect, -iconic, -gldebug, -sync\n"
