@@ -60,9 +60,16 @@ extern "C" void glutSwapBuffers(void)
     using Swap = void (*)();
     using CurrentDisplay = void* (*)();
     using Sync = int (*)(void*, int);
+    using GetWindow = int (*)();
     const Swap swap = next<Swap>("glutSwapBuffers");
     if (swap == nullptr)
         _exit(2);
+    // The viewer swaps its menus' windows once at start, before any frame; freeglut counts
+    // those as no window of the program's (0). Only the program's window shows the first frame.
+    if (const auto getWindow = next<GetWindow>("glutGetWindow"); getWindow != nullptr && getWindow() == 0) {
+        swap();
+        return;
+    }
     if (const char* path = std::getenv("FIRST_FRAME_FILE"); path != nullptr && !writeFrame(path))
         _exit(3);
     swap();

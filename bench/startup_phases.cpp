@@ -126,7 +126,15 @@ void glutMainLoop(void)
 void glutSwapBuffers(void)
 {
     using Fn = void (*)();
+    using GetWindow = int (*)();
     static const Fn fn = next<Fn>("glutSwapBuffers");
+    static const GetWindow getWindow = next<GetWindow>("glutGetWindow");
+    // The menus' windows (no window of the program's: 0) are swapped once at start, before any
+    // frame; only the program's window marks the first frame.
+    if (getWindow != nullptr && getWindow() == 0) {
+        fn();
+        return;
+    }
     mark("upload", uploadMs);
     mark("swap>");
     fn();
