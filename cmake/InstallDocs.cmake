@@ -1,27 +1,40 @@
-# The README and the tour as installed in share/doc/korvath. In the source tree they link
-# pictures in docs/ and tests/golden/ and each other by source paths, none of which exist beside
-# the installed copies. So the installed copies are rewritten: the tour is linked as tour.md
-# beside the README, every picture they show is installed into images/ and linked there, and a
-# link to any other file of the source tree keeps its text and loses its target.
+# The README and the tour as installed in share/doc/korvath, and the tour beside the browser
+# page. In the source tree they link pictures in docs/ and tests/golden/ and each other by source
+# paths, none of which exist beside the copies. So the copies are rewritten: a document that is
+# copied too is linked by its name alone (tour.md beside the README), every picture they show
+# goes into images/ and is linked there, and a link to any other file of the source tree keeps
+# its text and loses its target.
 #
 #   korvath_install_docs(DESTINATION dir MARKDOWN file... )
 #
 # The files are rewritten when CMake configures, and configuring runs again when one of them
 # changes; the pictures are installed from the source tree as they are at install time.
+#
+#   cmake -DDESTINATION=dir -DMARKDOWN=file[;file...] -P cmake/InstallDocs.cmake
+#
+# writes the rewritten files into dir and copies the pictures into dir/images at once (the
+# browser build's folder); relative MARKDOWN paths are taken from the source tree's root.
 
-function(korvath_install_docs)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "DESTINATION" "MARKDOWN")
-    set(out_dir ${PROJECT_BINARY_DIR}/installed-docs)
-    # Each document by its absolute source path, and the name it is installed under.
-    set(installed_paths "")
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    cmake_minimum_required(VERSION 3.25)  # the policies of the project, before the functions
+endif()
+
+# Rewrites each of MARKDOWN (paths relative to SOURCE_DIR) into OUT_DIR under its own name, and
+# sets the variable PICTURES_VAR to the absolute paths of the pictures they show.
+function(korvath_rewrite_docs)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "SOURCE_DIR;OUT_DIR;PICTURES_VAR" "MARKDOWN")
+    # Each document by its absolute source path, and the name it is written under.
+    set(copied_paths "")
     foreach(md IN LISTS arg_MARKDOWN)
-        cmake_path(ABSOLUTE_PATH md BASE_DIRECTORY ${PROJECT_SOURCE_DIR} NORMALIZE)
-        list(APPEND installed_paths ${md})
+        cmake_path(ABSOLUTE_PATH md BASE_DIRECTORY ${arg_SOURCE_DIR} NORMALIZE)
+        list(APPEND copied_paths ${md})
     endforeach()
 
     set(pictures "")
-    foreach(md IN LISTS installed_paths)
-        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${md})
+    foreach(md IN LISTS copied_paths)
+        if(NOT CMAKE_SCRIPT_MODE_FILE)
+            set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${md})
+        endif()
         file(READ ${md} text)
         cmake_path(GET md PARENT_PATH md_dir)
         cmake_path(GET md FILENAME md_name)
@@ -42,7 +55,7 @@ function(korvath_install_docs)
                 OUTPUT_VARIABLE source)
             cmake_path(GET source FILENAME name)
             string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" quoted "${target}")
-            if(source IN_LIST installed_paths)
+            if(source IN_LIST copied_paths)
                 string(REPLACE "${mark}${target}" "${mark}${name}${anchor}" text "${text}")
             elseif(name MATCHES "\\.(png|jpg|svg)$")
                 if(NOT EXISTS ${source})
@@ -58,14 +71,36 @@ function(korvath_install_docs)
                 list(APPEND pictures ${source})
                 string(REPLACE "${mark}${target}" "${mark}images/${name}" text "${text}")
             else()
-                # Not installed: "[text](target)" becomes "text".
+                # Not copied: "[text](target)" becomes "text".
                 string(REGEX REPLACE "\\[([^[\n]*)${mark}${quoted}[^)]*\\)" "\\1" text "${text}")
             endif()
         endforeach()
         string(REPLACE "${mark}" "](" text "${text}")
-        file(WRITE ${out_dir}/${md_name} "${text}")
-        install(FILES ${out_dir}/${md_name} DESTINATION ${arg_DESTINATION})
+        file(WRITE ${arg_OUT_DIR}/${md_name} "${text}")
     endforeach()
     list(REMOVE_DUPLICATES pictures)
+    set(${arg_PICTURES_VAR} ${pictures} PARENT_SCOPE)
+endfunction()
+
+function(korvath_install_docs)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "DESTINATION" "MARKDOWN")
+    set(out_dir ${PROJECT_BINARY_DIR}/installed-docs)
+    korvath_rewrite_docs(SOURCE_DIR ${PROJECT_SOURCE_DIR} OUT_DIR ${out_dir}
+        MARKDOWN ${arg_MARKDOWN} PICTURES_VAR pictures)
+    foreach(md IN LISTS arg_MARKDOWN)
+        cmake_path(GET md FILENAME md_name)
+        install(FILES ${out_dir}/${md_name} DESTINATION ${arg_DESTINATION})
+    endforeach()
     install(FILES ${pictures} DESTINATION ${arg_DESTINATION}/images)
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    if(NOT DEFINED DESTINATION OR NOT DEFINED MARKDOWN)
+        message(FATAL_ERROR "usage: cmake -DDESTINATION=dir -DMARKDOWN=file[;file...] -P InstallDocs.cmake")
+    endif()
+    cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source_dir)
+    cmake_path(ABSOLUTE_PATH DESTINATION NORMALIZE)
+    korvath_rewrite_docs(SOURCE_DIR ${source_dir} OUT_DIR ${DESTINATION} MARKDOWN ${MARKDOWN}
+        PICTURES_VAR pictures)
+    file(COPY ${pictures} DESTINATION ${DESTINATION}/images)
+endif()

@@ -2,8 +2,9 @@
 # scripts/web.sh                  build the browser version into build/web/ and pack its zip
 # scripts/web.sh --serve [PORT]   build, then serve build/web/ on 127.0.0.1 (default port 8000)
 #
-# build/web/ holds the page (index.html with its script and style), korvath.js, korvath.wasm and
-# the six images in texture/; build/web/korvath-<version>-web.zip holds the same files, to be
+# build/web/ holds the page (index.html with its script and style), korvath.js, korvath.wasm,
+# the six images in texture/, and the first-lab tour (tour.html, made from docs/tour.md, with the
+# pictures it shows in images/); build/web/korvath-<version>-web.zip holds the same files, to be
 # unpacked onto any static web server. Built with Debian's emscripten (install-deps group web),
 # from files on this machine only: the toolchain's library cache is prebuilt and nothing is
 # fetched. The build tree is build/web-cmake/.
@@ -65,9 +66,14 @@ mkdir -p "$site/texture"
 cp web/index.html web/korvath-page.js web/korvath-page.css "$tree/korvath.js" "$tree/korvath.wasm" "$site/"
 cp texture/mandrill.bmp texture/sun.bmp texture/earth.bmp texture/moon.bmp texture/draw.bmp \
     texture/icecream.bmp "$site/texture/"
+# The tour with its links rewritten as for the installed copy (pictures into images/), then as a
+# page of its own that the viewer's page links to.
+cmake -DDESTINATION="$site" -DMARKDOWN=docs/tour.md -P cmake/InstallDocs.cmake
+node web/tour/markdown.js "$site/tour.md" "$site/tour.html"
+rm "$site/tour.md"
 
 zip_name="korvath-$version-web.zip"
-files=(index.html korvath-page.js korvath-page.css korvath.js korvath.wasm texture)
+files=(index.html korvath-page.js korvath-page.css korvath.js korvath.wasm texture tour.html images)
 (cd "$site" && cmake -E tar cf "$zip_name.part" --format=zip "${files[@]}" && mv "$zip_name.part" "$zip_name")
 size=$(($(stat -c %s "$site/korvath.js") + $(stat -c %s "$site/korvath.wasm")))
 echo "web: $site/ and $site/$zip_name (korvath.js + korvath.wasm: $((size / 1024)) KB)"

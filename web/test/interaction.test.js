@@ -7,6 +7,8 @@
 
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 const { test, before, after } = require('node:test');
 const s = require('./support.js');
 
@@ -235,5 +237,32 @@ test('while the program loads, the page says so', async () => {
     await held.continue();
     await page.evaluate(() => window.korvath.ready);
     assert.equal(await page.$eval('#status', (e) => e.hidden), true, 'the message goes once the viewer runs');
+    await page.close();
+});
+
+test('the tour link opens the tour from the same server, and every picture it shows loads', async () => {
+    const source = fs.readFileSync(path.join(__dirname, '..', '..', 'docs', 'tour.md'), 'utf8');
+    const pictures = [...source.matchAll(/!\[[^\]]*\]\(([^)\s]+)\)/g)].map((m) => path.basename(m[1]));
+    assert.ok(pictures.length > 0, 'the tour shows pictures');
+    const page = await browser.newPage();
+    const statuses = new Map();
+    page.on('response', (r) => statuses.set(r.url(), r.status()));
+    await page.goto(server.url, { waitUntil: 'load' });
+    const links = [];
+    for (const a of await page.$$('a'))
+        if (await a.evaluate((e) => /tour/.test(e.textContent))) links.push(a);
+    assert.equal(links.length, 1, 'the page links to the tour once');
+    const href = await links[0].evaluate((e) => e.href);
+    assert.equal(new URL(href).origin, new URL(server.url).origin, `the tour is served beside the page: ${href}`);
+    const [response] = await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), links[0].click()]);
+    assert.equal(response.status(), 200, `${response.url()} opens`);
+    assert.equal(await page.$eval('h1', (e) => e.textContent), 'A first hour with Korvath', 'the tour reads as a page');
+    const shown = await page.$$eval('img', (imgs) => imgs.map((i) => ({ src: i.src, drawn: i.complete && i.naturalWidth > 0 })));
+    assert.deepEqual(shown.map((i) => path.basename(new URL(i.src).pathname)), pictures, 'the pictures of docs/tour.md, in order');
+    for (const { src, drawn } of shown) {
+        assert.equal(new URL(src).origin, new URL(server.url).origin, `${src} is served beside the page`);
+        assert.equal(statuses.get(src), 200, `${src} loads`);
+        assert.ok(drawn, `${src} is drawn`);
+    }
     await page.close();
 });

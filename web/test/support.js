@@ -19,7 +19,7 @@ const kMaxOffPixels = 128;
 
 const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.bmp': 'image/bmp',
+    '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
 };
 
 // Serves the site at / and again at /without-<image>/ with that image of texture/ missing, on a
