@@ -108,8 +108,8 @@ TEST(WebGallery, TheRuleRejectsAShiftedFrameAndANeighbouringState)
         {"world-smooth-own-light-on.png", "world-smooth-opengl-light-on.png"},
         {"world-wire-none-light-off.png", "world-constant-none-light-off.png"},
         {"solar-wire.png", "solar-texture.png"},
-        {"surface-flat-light-on.png", "surface-smooth-light-on.png"},
-        {"surface-phong-light-off.png", "surface-texture-light-off.png"},
+        {"surface-flat-none-light-on.png", "surface-smooth-none-light-on.png"},
+        {"surface-phong-none-light-off.png", "surface-texture-none-light-off.png"},
         {"control-points.png", "curve.png"},
     };
     for (const auto& n : neighbours) {
