@@ -1,12 +1,19 @@
 // The sink that draws with OpenGL ES 3.0 (WebGL 2 in a browser, Mesa through EGL natively):
 // one program whose vertices arrive in clip coordinates with their final colours, a stream
 // buffer, and one ES texture per texture name of the subset.
+//
+// Consecutive primitives of one kind drawn under the same state are gathered and sent as one
+// buffer upload and one draw call, at the next change of kind or state, texture upload,
+// viewport, clear or flush. A software WebGL pays dearly per call, and a sphere is dozens of
+// glBegin/glEnd blocks; one draw call rasterizes its primitives in the order they were given,
+// so the picture is the one that separate calls would give.
 
 #include <GLES3/gl3.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "KglSink.h"
 
@@ -74,11 +81,75 @@ public:
     {
         if (vertices.empty() || !ready())
             return;
+        if (!pending_.empty() && (primitive != pendingKind_ || !sameState(state, pendingState_)))
+            submit();
+        pendingKind_ = primitive;
+        pendingState_ = state;
+        pending_.insert(pending_.end(), vertices.begin(), vertices.end());
+    }
+
+    void textureImage(unsigned int name, int width, int height, const std::vector<std::uint8_t>& rgb) override
+    {
+        if (!ready())
+            return;
+        // What was gathered is drawn with the image it was given under.
+        submit();
+        auto it = textures_.find(name);
+        if (it == textures_.end()) {
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            it = textures_.emplace(name, t).first;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it->second);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.empty() ? nullptr : rgb.data());
+    }
+
+    void viewport(int x, int y, int width, int height) override
+    {
+        submit();
+        glViewport(x, y, width, height);
+    }
+
+    void clearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
+
+    void clear(bool color, bool depth) override
+    {
+        GLbitfield mask = 0;
+        if (color)
+            mask |= GL_COLOR_BUFFER_BIT;
+        if (depth)
+            mask |= GL_DEPTH_BUFFER_BIT;
+        submit();
+        glClear(mask);
+    }
+
+    void flush() override
+    {
+        submit();
+        glFlush();
+    }
+
+private:
+    static bool sameState(const DrawState& a, const DrawState& b)
+    {
+        return a.depthTest == b.depthTest && a.flat == b.flat && a.texture == b.texture &&
+               a.magLinear == b.magLinear && a.minLinear == b.minLinear;
+    }
+
+    // Draws what was gathered, in one call.
+    void submit()
+    {
+        if (pending_.empty())
+            return;
+        const DrawState& state = pendingState_;
         glUseProgram(program_);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OutVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)),
+                     pending_.data(), GL_STREAM_DRAW);
         if (state.depthTest)
             glEnable(GL_DEPTH_TEST);
         else
@@ -94,44 +165,11 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magLinear ? GL_LINEAR : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minLinear ? GL_LINEAR : GL_NEAREST);
         }
-        glDrawArrays(primitive == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES, 0,
-                     static_cast<GLsizei>(vertices.size()));
+        glDrawArrays(pendingKind_ == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES, 0,
+                     static_cast<GLsizei>(pending_.size()));
+        pending_.clear();
     }
 
-    void textureImage(unsigned int name, int width, int height, const std::vector<std::uint8_t>& rgb) override
-    {
-        if (!ready())
-            return;
-        auto it = textures_.find(name);
-        if (it == textures_.end()) {
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            it = textures_.emplace(name, t).first;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, it->second);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.empty() ? nullptr : rgb.data());
-    }
-
-    void viewport(int x, int y, int width, int height) override { glViewport(x, y, width, height); }
-
-    void clearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
-
-    void clear(bool color, bool depth) override
-    {
-        GLbitfield mask = 0;
-        if (color)
-            mask |= GL_COLOR_BUFFER_BIT;
-        if (depth)
-            mask |= GL_DEPTH_BUFFER_BIT;
-        glClear(mask);
-    }
-
-    void flush() override { glFlush(); }
-
-private:
     // Made in the first context that draws.
     bool ready()
     {
@@ -178,6 +216,10 @@ private:
     GLint flatLocation_ = -1;
     GLint texturedLocation_ = -1;
     std::map<unsigned int, GLuint> textures_;
+    // Gathered and not yet drawn: primitives of one kind under one state.
+    std::vector<OutVertex> pending_;
+    OutPrimitive pendingKind_ = OutPrimitive::Triangles;
+    DrawState pendingState_;
 };
 
 }  // namespace
