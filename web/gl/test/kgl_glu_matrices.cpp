@@ -18,44 +18,7 @@ using realgl::Step;
 void runSubset(const Step* steps, int count, float modelview[16], float projection[16])
 {
     kgl::resetContext();
-    for (int i = 0; i < count; ++i) {
-        const Step& s = steps[i];
-        const double* a = s.a;
-        switch (s.kind) {
-        case Step::Identity:
-            glLoadIdentity();
-            break;
-        case Step::Perspective:
-            gluPerspective(a[0], a[1], a[2], a[3]);
-            break;
-        case Step::LookAt:
-            gluLookAt(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
-            break;
-        case Step::Ortho2D:
-            gluOrtho2D(a[0], a[1], a[2], a[3]);
-            break;
-        case Step::Mult:
-            glMultMatrixf(s.m);
-            break;
-        case Step::Scale:
-            glScalef(static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]));
-            break;
-        case Step::Push:
-            glPushMatrix();
-            break;
-        case Step::Pop:
-            glPopMatrix();
-            break;
-        case Step::Projection:
-            glMatrixMode(GL_PROJECTION);
-            break;
-        case Step::Modelview:
-            glMatrixMode(GL_MODELVIEW);
-            break;
-        }
-    }
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+#include "RunMatrixSteps.inc"
 }
 
 class GluMatrices : public ::testing::Test {
