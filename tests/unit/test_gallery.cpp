@@ -517,8 +517,10 @@ TEST(GalleryTemporaryTest, RecognisesOnlyItsOwnTemporaryFiles)
     }
 }
 
+#ifndef _WIN32
 // The files written through a temporary name get the usual permissions under the umask, not
-// mkstemp's 600.
+// mkstemp's 600. (Windows files have no permission bits for a umask to clear, so the test is
+// not built there.)
 TEST_F(GalleryFileTest, WrittenFilesTakeTheirModeFromTheUmask)
 {
     struct Case {
@@ -526,9 +528,6 @@ TEST_F(GalleryFileTest, WrittenFilesTakeTheirModeFromTheUmask)
         fs::perms perms;
     };
     using P = fs::perms;
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows files have no permission bits for a umask to clear";
-#endif
     const Case cases[] = {
         {022, P::owner_read | P::owner_write | P::group_read | P::others_read},
         {002, P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read},
@@ -544,6 +543,7 @@ TEST_F(GalleryFileTest, WrittenFilesTakeTheirModeFromTheUmask)
         EXPECT_EQ(fs::status(dir / "index.html").permissions(), c.perms);
     }
 }
+#endif
 
 // The files a run would replace or remove must be a gallery's: a folder is taken when its
 // index.html carries the gallery's marker, when a gallery has used it before (its lock file),
