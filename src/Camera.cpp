@@ -64,7 +64,15 @@ void Camera::translate(float dx, float dy, float dz)
     setViewNorm();
 }
 
-void Camera::setProjectionMatrix() const { renderer().loadCamera(*this); }
+void Camera::setProjectionMatrix() const
+{
+    Renderer& r = renderer();
+    r.perspective(viewAngle, aspect, nearDist, farDist);
+    const float e[3] = {eye.x, eye.y, eye.z};
+    const float at[3] = {ref.x, ref.y, ref.z};
+    const float up[3] = {viewup.x, viewup.y, viewup.z};
+    r.lookAt(e, at, up);
+}
 
 void Camera::getEyePoint(float* out) const
 {

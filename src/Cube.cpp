@@ -56,11 +56,10 @@ void Cube::draw() { draw(currentFrameInputs()); }
 
 void Cube::draw(const FrameInputs& in) { drawFaces(6, in); }
 
-Polyhedron::FaceData Cube::faceData(int i) const
+FaceData Cube::faceData(int i) const
 {
     // Four corners each, filled as one polygon, the whole image once per face.
-    return FaceData{vertex,       face[i],       4,
-                    faceColor[i], faceNormal[i], vertexColor,
-                    vertexNormal, lineColor,     static_cast<unsigned int>(textureID[i]),
-                    kTexCoord,    false};
+    return FaceData{vertex,      face[i],      4,         faceColor[i], faceNormal[i],
+                    vertexColor, vertexNormal, lineColor, textureID[i], kTexCoord,
+                    false};
 }

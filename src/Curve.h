@@ -19,6 +19,7 @@ public:
     void drawCurve() const;
     // Clears the window and sets an orthographic 2-D view with its axes over
     // the middle half of the view. The model-view matrix (identity) is left
-    // current; lighting, texturing and the depth test are switched off.
+    // current; the axes are drawn in the 2-D view's style (unlit, no images, no
+    // depth test), which is taken back afterwards.
     void set2DView(float left, float right, float bottom, float top) const;
 };

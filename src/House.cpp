@@ -1,6 +1,5 @@
 #include "House.h"
 
-#include "Camera.h"
 #include "Cube.h"
 #include "FrameInputs.h"
 #include "Pyramid.h"
@@ -40,19 +39,19 @@ bool House::bodyIsFarther(const float* eye) const
 void House::drawPart(Shape* part, const FrameInputs& in) const
 {
     Renderer& r = renderer();
-    r.beginPart(*this);
+    r.pushMatrix();
+    ctmMultiply();
+    r.scale(s);
     part->draw(in);
-    r.endPart();
+    r.popMatrix();
 }
 
 void House::draw() { draw(currentFrameInputs()); }
 
 void House::draw(const FrameInputs& in)
 {
-    float eye[3];
-    in.camera->getEyePoint(eye);
     // On a tie the roof goes first.
-    if (bodyIsFarther(eye)) {
+    if (bodyIsFarther(in.eye)) {
         drawPart(cube, in);
         drawPart(pyramid, in);
     } else {

@@ -4,10 +4,10 @@
 
 #include "FrameInputs.h"
 #include "Menu.h"
-#include "Renderer.h"
+#include "Platform.h"
 
 // The program's global state and the parts of the shell that only change it:
-// the window requests go through the renderer, so none of this calls OpenGL.
+// the window requests go through the platform, so none of this calls OpenGL.
 
 int winWidth = 800;
 int winHeight = 800;
@@ -45,12 +45,12 @@ namespace {
 bool windowSeen = true;
 }
 
-void postRedisplay() { renderer().redisplay(); }
+void postRedisplay() { platform().redisplay(); }
 
 void setIdleCallback(void (*callback)())
 {
     currentIdleCallback = callback;
-    renderer().setIdle(windowSeen ? callback : nullptr);
+    platform().setIdle(windowSeen ? callback : nullptr);
 }
 
 void setWindowSeen(bool seen)
@@ -58,11 +58,10 @@ void setWindowSeen(bool seen)
     if (seen == windowSeen)
         return;
     windowSeen = seen;
-    renderer().setIdle(seen ? currentIdleCallback : nullptr);
+    platform().setIdle(seen ? currentIdleCallback : nullptr);
 }
 
-namespace {
-FrameInputs inputsFromState()
+FrameInputs stateFrameInputs()
 {
     FrameInputs in;
     in.renderMode = renderMode;
@@ -73,16 +72,14 @@ FrameInputs inputsFromState()
     in.lightPosition[1] = m.mat[7];
     in.lightPosition[2] = m.mat[11];
     in.lightIntensity = myLight.intensity;
-    in.light = &myLight;
-    in.camera = &myCamera;
+    in.lightReflectance = myLight.reflectance;
+    myCamera.getEyePoint(in.eye);
     in.winWidth = winWidth;
     in.winHeight = winHeight;
     return in;
 }
 
-// The drawings read the globals only through the frame's inputs; this is where they come from.
-[[maybe_unused]] const bool inputsSourceSet = (setFrameInputsSource(inputsFromState), true);
-}  // namespace
+void useStateInputs() { setFrameInputsSource(stateFrameInputs); }
 
 void mouseActionFcn(int button, int state, int x, int y)
 {

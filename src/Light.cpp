@@ -36,13 +36,30 @@ void Light::Increment(float d)
         intensity = 2.0f;
 }
 
-void Light::feedLight0() const { renderer().feedLight0(*this); }
+void Light::feedLight0() const
+{
+    // Only the feed: every switch is kept.
+    DrawStyle feed;
+    feed.lightFeed = DrawStyle::LightFeed::kSceneLight;
+    feed.lightPosition[0] = mc.mat[3];
+    feed.lightPosition[1] = mc.mat[7];
+    feed.lightPosition[2] = mc.mat[11];
+    feed.lightIntensity = intensity;
+    renderer().apply(feed);
+}
 
 void Light::draw() { draw(currentFrameInputs()); }
 
-void Light::draw(const FrameInputs& /*in*/)
+void Light::draw(const FrameInputs& in)
 {
     if (!on)
         return;
-    renderer().lightMarker(*this);
+    // A plain grey ball as bright as the light, under the solids' depth rule.
+    Renderer& r = renderer();
+    const StyleScope scope(r, styleFor(DrawKind::kMarker, in));
+    r.pushMatrix();
+    ctmMultiply();
+    const float grey[3] = {intensity, intensity, intensity};
+    r.sphere(size, 10, 10, SphereForm::kSolid, grey, -1);
+    r.popMatrix();
 }

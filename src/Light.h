@@ -27,6 +27,7 @@ public:
     // light at this light's place (taken through the current model-view, so call
     // it with the camera's view loaded), ambient 0.2, diffuse and specular as
     // bright as the intensity, and GL's default ambient of the light model, which
-    // "GLSL Phong shading" raises. Enables nothing. Through the renderer.
+    // "GLSL Phong shading" raises. Enables nothing: the renderer applies a style that
+    // only feeds the light.
     void feedLight0() const;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "FrameInputs.h"
 #include "Korvath.h"
+#include "Platform.h"
 #include "Renderer.h"
 #include "Sphere.h"
 
@@ -14,6 +16,13 @@ float earthRotationAngle = 0.0f;
 float moonRotationAngle = 0.0f;
 float earthOrbitAngle = 0.0f;
 float moonOrbitAngle = 0.0f;
+
+void menu() { platform().buildMenu(); }
+
+namespace {
+// What a command leaves switched for good, from the globals as the command left them.
+void applyCommand(StateCommand command) { renderer().apply(commandStyle(command, stateFrameInputs())); }
+}  // namespace
 
 void mainMenu(int v)
 {
@@ -26,7 +35,7 @@ void mainMenu(int v)
         selectObj = myWorld.searchById(ObjectEntry::kCube);
         myLight.Reset();
         cullMode = CullMode::kNone;
-        renderer().resetChosen();
+        applyCommand(StateCommand::kReset);
         renderMode = RenderMode::kWire;
         displayOption = DisplayOption::kWorld;
         mySolar.reset();
@@ -92,11 +101,11 @@ void cullMenu(int v)
     case CullEntry::kNoCulling:
     case CullEntry::kMyBackFace:
         cullMode = (v == CullEntry::kNoCulling) ? CullMode::kNone : CullMode::kOwnBackFace;
-        renderer().cullingChosen(cullMode);
+        applyCommand(StateCommand::kCulling);
         break;
     case CullEntry::kGLBackFaceDepth:
         cullMode = CullMode::kGLBackFaceDepth;
-        renderer().cullingChosen(cullMode);
+        applyCommand(StateCommand::kCulling);
         break;
     default:
         break;
@@ -138,7 +147,7 @@ void shadeMenu(int v)
     }
     // Each entry switches its own lighting and texturing state ("GLSL Phong shading"
     // sets up its fixed lighting from the light's place now).
-    renderer().shadingChosen(renderMode, myLight);
+    applyCommand(StateCommand::kShading);
     postRedisplay();
 }
 

@@ -11,7 +11,8 @@ extern float earthOrbitAngle;
 extern float moonOrbitAngle;
 
 // Builds the tree; the main menu is created last and is then current. Called right after the
-// program's window is made, before any event is handled.
+// program's window is made, before any event is handled. The platform builds it
+// (Platform::buildMenu): freeglut's menus natively, the page's menu in the browser.
 void menu();
 
 void mainMenu(int v);

@@ -77,20 +77,13 @@ void Pyramid::draw() { draw(currentFrameInputs()); }
 
 void Pyramid::draw(const FrameInputs& in) { drawFaces(5, in); }
 
-Polyhedron::FaceData Pyramid::faceData(int i) const
+FaceData Pyramid::faceData(int i) const
 {
     // The sides are triangles of their first three corners, each with its own
     // mapping of the image.
     const bool side = i != 0;
-    return FaceData{vertex,
-                    face[i],
-                    cornerCount(i),
-                    faceColor[i],
-                    faceNormal[i],
-                    vertexColor,
-                    vertexNormal,
-                    lineColor,
-                    static_cast<unsigned int>(textureID[i]),
-                    side ? kSideTexCoord : kBaseTexCoord,
-                    side};
+    return FaceData{
+        vertex,      face[i],      cornerCount(i), faceColor[i], faceNormal[i],
+        vertexColor, vertexNormal, lineColor,      textureID[i], side ? kSideTexCoord : kBaseTexCoord,
+        side};
 }

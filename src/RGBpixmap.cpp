@@ -13,6 +13,8 @@
 #include <streambuf>
 #include <system_error>
 
+#include "Renderer.h"
+
 namespace {
 // Every write goes through outf, one byte at a time. The bytes go straight into
 // the stream's buffer: a formatted put() per byte, with its sentry, costs
@@ -461,4 +463,9 @@ void RGBpixmap::makeCheckerboard()
             const unsigned char c = static_cast<unsigned char>(((i / 8 + j / 8) % 2) * 255);
             pixel[i * 64 + j] = mRGB(c, c, 0);
         }
+}
+
+void RGBpixmap::setTexture(unsigned int textureName) const
+{
+    renderer().uploadImage(static_cast<int>(textureName), *this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One RGB image in memory, with a reader and writer for uncompressed 24-bit
-// BMP files and an upload as an OpenGL 2-D texture under a fixed name.
+// BMP files and an upload, through the renderer, as the image a fixed image id names.
 // Row 0 is the bottom row of the picture (the first row stored in a BMP file,
 // and t = 0 of a texture). The pixmap owns its pixel array.
 
@@ -40,6 +40,8 @@ public:
     // name stands for them in the messages where a file's name would.
     int readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name);
     int writeBMPFile(std::string fname) const;
+    // Hands the image to the renderer as the one the program's image id textureName names
+    // (Renderer::uploadImage); it is then the bound image.
     void setTexture(unsigned int textureName) const;
     void makeCheckerboard();
 

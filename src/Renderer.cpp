@@ -1,31 +1,24 @@
 #include "Renderer.h"
 
 namespace {
-// The program without a window: the state changes, nothing is drawn or requested.
+// The program without a window: the state changes, nothing is drawn.
 class NoRenderer final : public Renderer {
 public:
-    void redisplay() override {}
-    void setIdle(void (*)()) override {}
-    void resetChosen() override {}
-    void cullingChosen(int) override {}
-    void shadingChosen(int, const Light&) override {}
-    void loadCamera(const Camera&) override {}
-    void multiplyModelMatrix(const Shape&) override {}
-    void worldAxes(const FrameInputs&) override {}
-    void feedLight0(const Light&) override {}
-    void lightMarker(const Light&) override {}
-    void beginModel(const Shape&, const FrameInputs&) override {}
-    void modelFace(const Polyhedron::FaceData&, const FrameInputs&, float) override {}
-    void endModel() override {}
-    void beginPart(const Shape&) override {}
-    void endPart() override {}
-    void sphere(Sphere&, const FrameInputs&) override {}
-    void releaseQuadric(GLUquadric*) override {}
-    void surface(const Surface&, const FrameInputs&) override {}
-    void surfaceGrid(const Surface&, const FrameInputs&) override {}
-    void view2D(float, float, float, float) override {}
-    void polyline(const Point*, int) override {}
-    void dots(const Point*, int) override {}
+    void beginFrame() override {}
+    void endFrame() override {}
+    void apply(const DrawStyle&) override {}
+    void saveState() override {}
+    void restoreState() override {}
+    void perspective(double, double, double, double) override {}
+    void ortho2D(double, double, double, double) override {}
+    void lookAt(const float*, const float*, const float*) override {}
+    void pushMatrix() override {}
+    void popMatrix() override {}
+    void multMatrix(const float*) override {}
+    void scale(float) override {}
+    void primitive(PrimitiveKind, const Vertex*, int, const PrimitiveParts&) override {}
+    void sphere(double, int, int, SphereForm, const float*, int) override {}
+    void uploadImage(int, const RGBpixmap&) override {}
 };
 
 NoRenderer noRenderer;

@@ -73,4 +73,9 @@ void Shape::getGLMatrix(float* out) const
 
 void Shape::draw(const FrameInputs& /*in*/) { draw(); }
 
-void Shape::ctmMultiply() const { renderer().multiplyModelMatrix(*this); }
+void Shape::ctmMultiply() const
+{
+    float cm[16];
+    getGLMatrix(cm);
+    renderer().multMatrix(cm);
+}

@@ -41,7 +41,6 @@ public:
     int getId() const { return id; }
     // `mc` in OpenGL's column-major order, as ctmMultiply hands it over.
     void getGLMatrix(float* out) const;
-    // Multiplies OpenGL's current matrix on the right by `mc` (no scale, no parent),
-    // through the renderer.
+    // Multiplies the renderer's current matrix on the right by `mc` (no scale, no parent).
     void ctmMultiply() const;
 };

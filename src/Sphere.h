@@ -1,12 +1,10 @@
 #pragma once
 // A sphere of given radius about its model z axis, drawn as a wire frame, a
-// solid or a textured solid by the shading mode. It is placed by its own
-// modelling matrix alone; its scale is not used. Its GLU quadric object, used
-// for the textured solid, is made by the renderer on the first textured draw.
+// solid or a textured solid by the shading mode (the style table's kSphere row).
+// It is placed by its own modelling matrix alone; its scale is not used. It holds
+// no GL resource: the renderer keeps whatever it needs to draw spheres.
 
 #include "Shape.h"
-
-struct GLUquadric;
 
 class Sphere : public Shape {
 public:
@@ -14,8 +12,8 @@ public:
     int slices;
     int stacks;
     float color[3];
+    // The program's image id shown on the textured solid.
     unsigned int textureID;
-    GLUquadric* quadric;
 
     explicit Sphere(double r);
     ~Sphere() override;

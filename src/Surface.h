@@ -1,13 +1,15 @@
 #pragma once
 // A shape made of a grid of vertices with a normal at each, drawn as a wire
 // frame, as shaded quadrilateral strips or as textured strips by the shading
-// mode. The grid lives inside the object; only the first `rows` x `cols`
+// mode (the style table's kSurface row). The grid lives inside the object; only the first `rows` x `cols`
 // entries are in use. Model units are window pixels, so the surface is drawn
 // at one hundredth of its scale.
 
 #include "Point.h"
 #include "Shape.h"
 #include "Vector.h"
+
+struct DrawStyle;
 
 class Surface : public Shape {
 public:
@@ -34,4 +36,8 @@ public:
     // The grid alone under the current inputs, in the current matrix: draw() without the
     // surface's placement and scale.
     void drawSurface() const;
+
+private:
+    // The grid's primitives, in the colour kSurfaceColor, as the style draws them.
+    void drawGrid(const DrawStyle& style) const;
 };

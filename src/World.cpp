@@ -5,6 +5,7 @@
 #include "Cube.h"
 #include "FrameInputs.h"
 #include "House.h"
+#include "Korvath.h"
 #include "Light.h"
 #include "Modes.h"
 #include "Pyramid.h"
@@ -61,7 +62,7 @@ void World::draw() { draw(currentFrameInputs()); }
 
 void World::draw(const FrameInputs& in)
 {
-    renderer().worldAxes(in);
+    drawWCSAxes(in);
 
     if (light != nullptr)
         light->draw(in);
@@ -75,9 +76,22 @@ void World::draw(const FrameInputs& in)
                         position[2], in.lightIntensity);
         // Wrapping at 60 keeps the same schedule and never overflows.
         frameCount = (frameCount + 1) % 60;
-        in.light->feedLight0();
+        renderer().apply(lightFeedStyle(in));
     }
 
     for (Shape* shape : objlist)
         shape->draw(in);
+}
+
+void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    Vertex ends[2];
+    ends[0].position[0] = x1;
+    ends[0].position[1] = y1;
+    ends[0].position[2] = z1;
+    ends[1].position[0] = x2;
+    ends[1].position[1] = y2;
+    ends[1].position[2] = z2;
+    // No colour of its own: the colour given last shows.
+    renderer().primitive(PrimitiveKind::kLines, ends, 2, PrimitiveParts{});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main scene: owns a cube (id 1), a pyramid (id 2, at x = -3) and a house
-// (id 3, at x = 3), draws them with the world axes and feeds the scene's light
-// to OpenGL light 0 in the OpenGL shading modes. The light is not owned.
+// (id 3, at x = 3), draws them with the world axes and the light's marker, and
+// feeds the scene's light to OpenGL light 0 in the OpenGL shading modes (through
+// the renderer, as the light feed of the style table). The light is not owned.
 // Pointers from searchById stay valid until the next reset().
 
 #include <list>
@@ -38,5 +39,5 @@ private:
     void clear();
 };
 
-// One line in OpenGL, from the first point to the second (the GL layer draws it).
+// One line from the first point to the second, in the colour given last, through the renderer.
 void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2);

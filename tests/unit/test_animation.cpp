@@ -18,7 +18,7 @@
 #include "Matrix.h"
 #include "Menu.h"
 #include "MenuTable.h"
-#include "Renderer.h"
+#include "Platform.h"
 #include "Solar.h"
 #include "Sphere.h"
 #include "UnitTestUtil.h"
@@ -161,11 +161,18 @@ TEST_F(AnimationTest, SingleObjectSpinsAShapeOfTheWorld)
     };
     const Case cases[] = {
         {"cube", [] { ObjSubMenu(ObjectEntry::kCube); }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
-        {"pyramid", [] { ObjSubMenu(ObjectEntry::kPyramid); }, [] { return myWorld.searchById(2); }, {-3, 0, 0}},
+        {"pyramid",
+         [] { ObjSubMenu(ObjectEntry::kPyramid); },
+         [] { return myWorld.searchById(2); },
+         {-3, 0, 0}},
         {"house", [] { ObjSubMenu(ObjectEntry::kHouse); }, [] { return myWorld.searchById(3); }, {3, 0, 0}},
-        {"surface of the curve exercise", [] { curveSurfaceMenu(CurveEntry::kRotationSurface); },
-         [] { return myWorld.searchById(1); }, {0, 0, 0}},
-        {"surface by Select Object", [] { ObjSubMenu(ObjectEntry::kRBM); }, [] { return myWorld.searchById(1); },
+        {"surface of the curve exercise",
+         [] { curveSurfaceMenu(CurveEntry::kRotationSurface); },
+         [] { return myWorld.searchById(1); },
+         {0, 0, 0}},
+        {"surface by Select Object",
+         [] { ObjSubMenu(ObjectEntry::kRBM); },
+         [] { return myWorld.searchById(1); },
          {0, 0, 0}},
         {"nothing", [] { selectObj = nullptr; }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
     };
@@ -742,33 +749,14 @@ TEST(SolarConstruction, SphereDefaults)
 
 // ---- a window that cannot be seen -----------------------------------------------------------
 
-// A renderer that keeps only the idle callback the window system would now call.
-class IdleRecorder final : public Renderer {
+// A platform that keeps only the idle callback the window system would now call.
+class IdleRecorder final : public Platform {
 public:
     void (*installed)() = nullptr;
 
     void redisplay() override {}
     void setIdle(void (*callback)()) override { installed = callback; }
-    void resetChosen() override {}
-    void cullingChosen(int) override {}
-    void shadingChosen(int, const Light&) override {}
-    void loadCamera(const Camera&) override {}
-    void multiplyModelMatrix(const Shape&) override {}
-    void worldAxes(const FrameInputs&) override {}
-    void feedLight0(const Light&) override {}
-    void lightMarker(const Light&) override {}
-    void beginModel(const Shape&, const FrameInputs&) override {}
-    void modelFace(const Polyhedron::FaceData&, const FrameInputs&, float) override {}
-    void endModel() override {}
-    void beginPart(const Shape&) override {}
-    void endPart() override {}
-    void sphere(Sphere&, const FrameInputs&) override {}
-    void releaseQuadric(GLUquadric*) override {}
-    void surface(const Surface&, const FrameInputs&) override {}
-    void surfaceGrid(const Surface&, const FrameInputs&) override {}
-    void view2D(float, float, float, float) override {}
-    void polyline(const Point*, int) override {}
-    void dots(const Point*, int) override {}
+    void buildMenu() override {}
 
     // What the window system's idle loop does in the given number of turns.
     void idleTurns(int turns) const
@@ -808,7 +796,7 @@ TEST_F(AnimationTest, AnimationWaitsWhileTheWindowCannotBeSeen)
         {"Simple solar system", AnimateEntry::kSolarSystem, solar2},
     };
     IdleRecorder recorder;
-    setRenderer(&recorder);
+    setPlatform(&recorder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         animateMenu(c.entry);
@@ -830,7 +818,7 @@ TEST_F(AnimationTest, AnimationWaitsWhileTheWindowCannotBeSeen)
         EXPECT_NE(animationState(), before) << "the animation goes on once the window shows";
         mainMenu(MainEntry::kReset);
     }
-    setRenderer(nullptr);
+    setPlatform(nullptr);
 }
 
 }  // namespace
