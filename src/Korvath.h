@@ -56,8 +56,9 @@ FrameInputs stateFrameInputs();
 // at start (setUpScene); so does a test that draws the globals' scene without init().
 void useStateInputs();
 
-// The one-time set-up: installs the GL renderer (and the native platform), clears to black
-// with the depth test on, then setUpScene(). Defined in the GL layer (Korvath.cpp).
+// The one-time set-up: installs the GL renderer, clears to black with the depth test on,
+// then setUpScene(). The platform is installed by whoever starts the program (main, the
+// page). Defined in the GL layer (Korvath.cpp).
 void init();
 // The set-up that needs no OpenGL: the frame's inputs taken from the globals, the cube
 // selected, the light attached to the world, the images read and uploaded through the

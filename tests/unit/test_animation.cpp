@@ -161,18 +161,11 @@ TEST_F(AnimationTest, SingleObjectSpinsAShapeOfTheWorld)
     };
     const Case cases[] = {
         {"cube", [] { ObjSubMenu(ObjectEntry::kCube); }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
-        {"pyramid",
-         [] { ObjSubMenu(ObjectEntry::kPyramid); },
-         [] { return myWorld.searchById(2); },
-         {-3, 0, 0}},
+        {"pyramid", [] { ObjSubMenu(ObjectEntry::kPyramid); }, [] { return myWorld.searchById(2); }, {-3, 0, 0}},
         {"house", [] { ObjSubMenu(ObjectEntry::kHouse); }, [] { return myWorld.searchById(3); }, {3, 0, 0}},
-        {"surface of the curve exercise",
-         [] { curveSurfaceMenu(CurveEntry::kRotationSurface); },
-         [] { return myWorld.searchById(1); },
-         {0, 0, 0}},
-        {"surface by Select Object",
-         [] { ObjSubMenu(ObjectEntry::kRBM); },
-         [] { return myWorld.searchById(1); },
+        {"surface of the curve exercise", [] { curveSurfaceMenu(CurveEntry::kRotationSurface); },
+         [] { return myWorld.searchById(1); }, {0, 0, 0}},
+        {"surface by Select Object", [] { ObjSubMenu(ObjectEntry::kRBM); }, [] { return myWorld.searchById(1); },
          {0, 0, 0}},
         {"nothing", [] { selectObj = nullptr; }, [] { return myWorld.searchById(1); }, {0, 0, 0}},
     };

@@ -16,9 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "Gallery.h"
 #include "GalleryFileTest.h"
 #include "GalleryFiles.h"
+#include "GalleryFolder.h"
+#include "GalleryImage.h"
+#include "GalleryInterrupt.h"
+#include "GalleryOption.h"
+#include "GalleryPage.h"
+#include "GalleryReadiness.h"
+#include "GalleryStates.h"
 #include "Korvath.h"
 #include "Menu.h"
 #include "MenuTable.h"
