@@ -42,17 +42,15 @@ void drawWCSAxes(const FrameInputs& in)
     const StyleScope scope(r, styleFor(DrawKind::kAxes, in));
     // x red, y green, z blue, each from -2 to 4.
     Vertex ends[6];
-    for (int axis = 0; axis < 3; ++axis) {
-        Vertex& from = ends[2 * axis];
-        Vertex& to = ends[2 * axis + 1];
-        from.position[axis] = -2.0f;
-        to.position[axis] = 4.0f;
-        for (int c = 0; c < 3; ++c) {
-            const float value = (c == axis) ? 1.0f : 0.0f;
-            from.color[c] = value;
-            to.color[c] = value;
+    int n = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float along : {-2.0f, 4.0f}) {
+            Vertex& v = ends[n++];
+            for (int c = 0; c < 3; ++c) {
+                v.position[c] = (c == axis) ? along : 0.0f;
+                v.color[c] = (c == axis) ? 1.0f : 0.0f;
+            }
         }
-    }
     PrimitiveParts parts;
     parts.cornerColors = true;
     r.primitive(PrimitiveKind::kLines, ends, 6, parts);
