@@ -272,6 +272,34 @@ std::vector<DrawStyle> RecordingRenderer::lastingStyles() const
     return out;
 }
 
+std::vector<RecordedScope> RecordingRenderer::scopes() const
+{
+    std::vector<RecordedScope> out;
+    RecordedScope* open = nullptr;
+    for (std::size_t i = 0; i < record_.size(); ++i) {
+        const Recorded& r = record_[i];
+        if (open == nullptr) {
+            if (r.call == Call::kSaveState && r.depth == 1) {
+                out.emplace_back();
+                open = &out.back();
+                open->begin = i;
+                open->end = record_.size();
+            }
+            continue;
+        }
+        if (r.call == Call::kApply && !open->applied) {
+            open->style = r.style;
+            open->applied = true;
+        } else if (r.call == Call::kPrimitive || r.call == Call::kSphere) {
+            open->drawn.push_back(r);
+        } else if (r.call == Call::kRestoreState && r.depth == 1) {
+            open->end = i;
+            open = nullptr;
+        }
+    }
+    return out;
+}
+
 std::string styleDifference(const DrawStyle& actual, const DrawStyle& expected)
 {
     std::ostringstream out;

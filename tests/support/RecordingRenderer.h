@@ -10,6 +10,7 @@
 // Each primitive and sphere is recorded with both, so a test can ask what state and place a
 // drawing was drawn in, not only which requests were made.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -81,6 +82,17 @@ struct Recorded {
     int imageRows = 0, imageCols = 0;
 };
 
+// One drawing's style scope as recorded: from its saveState to the matching restoreState, the
+// first style applied in it, and the primitives and spheres drawn in it (nested scopes
+// included).
+struct RecordedScope {
+    std::size_t begin = 0;  // index of the saveState in the record
+    std::size_t end = 0;    // index of the matching restoreState, or the record's size if open
+    DrawStyle style;
+    bool applied = false;  // a style was applied in it
+    std::vector<Recorded> drawn;
+};
+
 class RecordingRenderer final : public Renderer {
 public:
     RecordingRenderer();
@@ -113,6 +125,8 @@ public:
     // The styles applied inside a save/restore (the drawings'), and outside any (for good).
     std::vector<DrawStyle> scopedStyles() const;
     std::vector<DrawStyle> lastingStyles() const;
+    // The outermost style scopes, in order.
+    std::vector<RecordedScope> scopes() const;
     // The drawing state the styles applied so far leave now, save/restore taken into account.
     const DrawStyle& state() const { return state_; }
     // Open saveState calls now, and the most ever open at once; a matrix push not popped.
