@@ -33,6 +33,8 @@ struct ModeRow {
     Texturing sphereTexturing;
     ColorFrom sphereColor;
     bool sphereAlwaysDepthTested;  // a filled sphere hides its far half by depth
+    // Whether the spheres and the surface are drawn at all.
+    bool bodiesDrawn;
     // The "Shading" entry that chose the mode (kKeep: left as it is).
     Lighting shadingLighting;
     Texturing shadingTexturing;
@@ -47,53 +49,54 @@ struct ModeRow {
 constexpr ModeRow kModeRows[] = {
     // mode                       model: polygon     texturing              colour                normals
     //                            shade, shininess   surface: polygon, texturing, normals, unlit lighting
-    //                            sphere: polygon, texturing, colour, always depth
+    //                            sphere: polygon, texturing, colour, always depth; spheres and surface drawn
     //                            "Shading" entry: lighting, texturing, depth, polygon, shade, normalize, feed
     {RenderMode::kWire,           Polygon::kLines,   Texturing::kOff,       ColorFrom::kOutline,  Normals::kNone,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kLines, Texturing::kOff, Normals::kNone, Lighting::kOff,
-                                  Polygon::kLines, Texturing::kOff, ColorFrom::kOwn, false,
+                                  Polygon::kLines, Texturing::kOff, ColorFrom::kOwn, false, true,
                                   Lighting::kOff, Texturing::kOff, Switch::kKeep, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone},
     {RenderMode::kOwnConstant,    Polygon::kFilled,  Texturing::kOff,       ColorFrom::kOwnShaded, Normals::kNone,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kOff, Normals::kCorner, Lighting::kOff,
-                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true,
+                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true, true,
                                   Lighting::kOff, Texturing::kOff, Switch::kKeep, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone},
     {RenderMode::kGLFlat,         Polygon::kFilled,  Texturing::kOff,       ColorFrom::kOwn,      Normals::kFace,
                                   Shade::kFlat, 50.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kOff, Normals::kCorner, Lighting::kOff,
-                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true,
+                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true, true,
                                   Lighting::kKeep, Texturing::kOff, Switch::kKeep, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone},
     {RenderMode::kGLSmooth,       Polygon::kFilled,  Texturing::kOff,       ColorFrom::kCorners,  Normals::kCorner,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kOff, Normals::kCorner, Lighting::kOff,
-                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true,
+                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true, true,
                                   Lighting::kKeep, Texturing::kOff, Switch::kKeep, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone},
     {RenderMode::kFixedLighting,  Polygon::kFilled,  Texturing::kOff,       ColorFrom::kOwn,      Normals::kNone,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kOff, Normals::kCorner, Lighting::kFixedSetUp,
-                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true,
+                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true, true,
                                   Lighting::kFixedSetUp, Texturing::kOff, Switch::kKeep, Polygon::kFilled, Shade::kSmooth,
                                   Switch::kOn, LightFeed::kFixedSetUp},
     {RenderMode::kTexture,        Polygon::kFilled,  Texturing::kFaceImage, ColorFrom::kWhite,    Normals::kFace,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kBoundImage, Normals::kCorner, Lighting::kOff,
-                                  Polygon::kFilled, Texturing::kSphereImage, ColorFrom::kWhite, true,
+                                  Polygon::kFilled, Texturing::kSphereImage, ColorFrom::kWhite, true, true,
                                   Lighting::kOff, Texturing::kBoundImage, Switch::kOn, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone},
 };
 
 // Any other render mode: the models show their plain face colours, filled, as under the fixed
-// set-up; its "Shading" entry (none chooses it) would change nothing.
+// set-up; the spheres and the surface are not drawn; its "Shading" entry (none chooses it) would
+// change nothing.
 constexpr ModeRow kOtherMode =
     {-1,                          Polygon::kFilled,  Texturing::kOff,       ColorFrom::kOwn,      Normals::kNone,
                                   Shade::kSmooth, 20.0f,
                                   Polygon::kFilledFrontLinesBack, Texturing::kOff, Normals::kCorner, Lighting::kOff,
-                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true,
+                                  Polygon::kFilled, Texturing::kOff, ColorFrom::kOwn, true, false,
                                   Lighting::kKeep, Texturing::kKeep, Switch::kKeep, Polygon::kKeep, Shade::kKeep,
                                   Switch::kKeep, LightFeed::kNone};
 // clang-format on
@@ -164,6 +167,7 @@ DrawStyle surfaceStyle(const ModeRow& row, const FrameInputs& in)
     s.colorFrom = ColorFrom::kOwn;
     s.normals = row.surfaceNormals;
     s.shininess = lit ? row.litShininess : 0.0f;
+    s.draws = row.bodiesDrawn;
     return s;
 }
 
@@ -177,6 +181,7 @@ DrawStyle sphereStyle(const ModeRow& row, const FrameInputs& in)
     s.cullBack = onIf(glCulling(in));
     s.texturing = row.sphereTexturing;
     s.colorFrom = row.sphereColor;
+    s.draws = row.bodiesDrawn;
     return s;
 }
 }  // namespace

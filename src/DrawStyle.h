@@ -56,6 +56,9 @@ struct DrawStyle {
     Normals normals = Normals::kNone;
     // The program's own back-face test picks the model faces drawn.
     bool ownBackFaceTest = false;
+    // Whether the drawing shows at all: under a render mode that no "Shading" entry gives, the
+    // spheres and the surface draw nothing (the models show their plain colours).
+    bool draws = true;
     float shininess = 0.0f;
     float pointSize = 0.0f;             // 0: keep
     LightFeed lightFeed = LightFeed::kNone;

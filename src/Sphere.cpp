@@ -12,6 +12,8 @@ void Sphere::draw() { draw(currentFrameInputs()); }
 void Sphere::draw(const FrameInputs& in)
 {
     const DrawStyle style = styleFor(DrawKind::kSphere, in);
+    if (!style.draws)
+        return;
     SphereForm form = SphereForm::kSolid;
     if (style.polygon == DrawStyle::Polygon::kLines)
         form = SphereForm::kWire;

@@ -90,6 +90,8 @@ void Surface::draw(const FrameInputs& in)
 {
     Renderer& r = renderer();
     const DrawStyle style = styleFor(DrawKind::kSurface, in);
+    if (!style.draws)
+        return;
     const StyleScope scope(r, style);
     r.pushMatrix();
     ctmMultiply();
@@ -102,6 +104,8 @@ void Surface::draw(const FrameInputs& in)
 void Surface::drawSurface() const
 {
     const DrawStyle style = styleFor(DrawKind::kSurface, currentFrameInputs());
+    if (!style.draws)
+        return;
     const StyleScope scope(renderer(), style);
     drawGrid(style);
 }
