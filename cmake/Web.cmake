@@ -16,23 +16,23 @@ target_include_directories(korvath_glut PUBLIC ${PROJECT_SOURCE_DIR}/web/glut/in
                                         PRIVATE ${PROJECT_SOURCE_DIR}/web/glut)
 target_link_libraries(korvath_glut PUBLIC korvath_glsubset)
 
-# The GL layer's drawing, state, lighting, textures, menu tree and callbacks; the native
-# layer's PNG gallery, shaders and desktop identity have no place in a page.
+# The GL layer's renderer, lighting, menu tree and callbacks; the native layer's freeglut
+# platform, PNG gallery, shaders and desktop identity have no place in a page.
 add_library(korvath_gl STATIC
-    src/GLState.h     src/GLState.cpp
-    src/Lighting.h    src/Lighting.cpp
     src/GLRenderer.h  src/GLRenderer.cpp
-    src/RGBpixmapGL.cpp
-    src/MenuTree.cpp
+    src/GLLighting.h  src/GLLighting.cpp
+    src/GLMenuTree.h  src/GLMenuTree.cpp
     src/Korvath.cpp
 )
 target_link_libraries(korvath_gl PUBLIC korvath_core korvath_glut korvath_glsubset)
 
+# The page as the program's platform, and the gallery's hooks for the page's tests.
 add_executable(korvath
     web/WebMain.cpp
+    web/WebPlatform.h   web/WebPlatform.cpp
     web/FrameReadback.h web/FrameReadback.cpp
 )
-target_link_libraries(korvath PRIVATE korvath_gl)
+target_link_libraries(korvath PRIVATE korvath_gl korvath_gallery)
 set_target_properties(korvath PROPERTIES SUFFIX ".js")
 target_link_options(korvath PRIVATE
     -sUSE_WEBGL2=1

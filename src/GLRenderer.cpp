@@ -2,352 +2,282 @@
 
 #include <GL/freeglut.h>
 
-#include "Camera.h"
-#include "FrameInputs.h"
-#include "GLState.h"
-#include "Light.h"
-#include "Lighting.h"
-#include "Modes.h"
-#include "Renderer.h"
-#include "Sphere.h"
-#include "Surface.h"
-#include "World.h"
+#include <vector>
 
-void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2)
-{
-    glBegin(GL_LINES);
-    glVertex3f(x1, y1, z1);
-    glVertex3f(x2, y2, z2);
-    glEnd();
-}
+#include "GLLighting.h"
+#include "RGBpixmap.h"
+#include "Renderer.h"
 
 namespace {
-// Requests for the window go to freeglut only once it has one; the scene logic
-// is also driven without one.
-bool haveWindow() { return glutGet(GLUT_INIT_STATE) != 0 && glutGetWindow() != 0; }
-
-// A grid entry as the three floats that glVertex3fv and glNormal3fv take.
-struct Xyz {
-    float v[3];
-};
-Xyz xyz(const Point& p) { return {{p.x, p.y, p.z}}; }
-Xyz xyz(const Vector& n) { return {{n.x, n.y, n.z}}; }
-
-// One quadrilateral strip between columns c and c + 1, row by row, each vertex
-// with its normal, and with texture coordinates (s by row, t by column) when
-// they are given. Column c comes first in each row, so that the quads wind
-// round the grid's front side, unless that side is reversed.
-void drawStrip(const Surface& g, int c, const float* sCoord, const float* tCoord)
+GLenum glKind(PrimitiveKind kind)
 {
-    const int first = g.frontReversed ? c + 1 : c;
-    const int step = g.frontReversed ? -1 : 1;
-    glBegin(GL_QUAD_STRIP);
-    for (int r = 0; r < g.rows; ++r)
-        for (int k = first, n = 0; n < 2; k += step, ++n) {
-            if (sCoord != nullptr)
-                glTexCoord2f(sCoord[r], tCoord[k]);
-            glNormal3fv(xyz(g.normal[r][k]).v);
-            glVertex3fv(xyz(g.vertex[r][k]).v);
-        }
-    glEnd();
+    switch (kind) {
+    case PrimitiveKind::kPoints:
+        return GL_POINTS;
+    case PrimitiveKind::kLines:
+        return GL_LINES;
+    case PrimitiveKind::kLineLoop:
+        return GL_LINE_LOOP;
+    case PrimitiveKind::kLineStrip:
+        return GL_LINE_STRIP;
+    case PrimitiveKind::kTriangles:
+        return GL_TRIANGLES;
+    case PrimitiveKind::kQuadStrip:
+        return GL_QUAD_STRIP;
+    case PrimitiveKind::kPolygon:
+        break;
+    }
+    return GL_POLYGON;
 }
 
-// The surface's grid under renderMode.
-void drawGrid(const Surface& g, int renderMode)
+void setEnabled(GLenum cap, DrawStyle::Switch s)
 {
-    const int R = g.rows;
-    const int C = g.cols;
-    if (R < 2 || C < 2)
-        return;
-
-    switch (renderMode) {
-    case RenderMode::kWire:
-        // No colour of its own: the caller's current colour shows.
-        for (int c = 0; c < C - 1; ++c)
-            for (int r = 0; r < R - 1; ++r) {
-                glBegin(GL_LINE_LOOP);
-                glVertex3fv(xyz(g.vertex[r][c]).v);
-                glVertex3fv(xyz(g.vertex[r + 1][c]).v);
-                glVertex3fv(xyz(g.vertex[r + 1][c + 1]).v);
-                glVertex3fv(xyz(g.vertex[r][c + 1]).v);
-                glEnd();
-            }
-        break;
-    case RenderMode::kOwnConstant:
-    case RenderMode::kGLFlat:
-    case RenderMode::kGLSmooth:
-    case RenderMode::kFixedLighting:
-        glColor3f(0.0f, 1.0f, 1.0f);
-        for (int c = 0; c < C - 1; ++c)
-            drawStrip(g, c, nullptr, nullptr);
-        break;
-    case RenderMode::kTexture: {
-        // s runs around the axis, t along the curve.
-        float sCoord[Surface::kMaxRows];
-        float tCoord[Surface::kMaxCols];
-        for (int r = 0; r < R; ++r)
-            sCoord[r] = static_cast<float>(r) / static_cast<float>(R - 1);
-        for (int c = 0; c < C; ++c)
-            tCoord[c] = static_cast<float>(c) / static_cast<float>(C - 1);
-
-        glEnable(GL_TEXTURE_2D);
-        for (int c = 0; c < C - 1; ++c)
-            drawStrip(g, c, sCoord, tCoord);
-        glDisable(GL_TEXTURE_2D);
-        break;
-    }
-    default:
-        break;
-    }
+    if (s == DrawStyle::Switch::kOn)
+        glEnable(cap);
+    else if (s == DrawStyle::Switch::kOff)
+        glDisable(cap);
 }
 
 class GLRenderer final : public Renderer {
 public:
-    void redisplay() override
+    void beginFrame() override
     {
-        if (haveWindow())
-            glutPostRedisplay();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    void setIdle(void (*callback)()) override
+    void endFrame() override { glFlush(); }
+
+    // The one place the drawing state is switched. In this order, each only when the style
+    // does not keep it:
+    //   polygon     glPolygonMode: both sides as lines, both filled, or fronts filled and
+    //               backs as lines
+    //   shade       glShadeModel GL_FLAT or GL_SMOOTH
+    //   lighting    off: GL_LIGHTING and GL_LIGHT0 off (GL_COLOR_MATERIAL left as it is);
+    //               the scene's light: GL_COLOR_MATERIAL off, GL_LIGHTING and GL_LIGHT0 on;
+    //               the fixed set-up: GL_LIGHTING, GL_COLOR_MATERIAL and GL_LIGHT0 on
+    //   normalize   GL_NORMALIZE
+    //   depthTest   GL_DEPTH_TEST
+    //   cullBack    glCullFace(GL_BACK) with GL_CULL_FACE on, or GL_CULL_FACE off
+    //   texturing   GL_TEXTURE_2D off, or on (the image is bound per primitive and sphere)
+    //   pointSize   glPointSize, when above 0
+    //   lightFeed   light 0's parameters from the scene's light (feedLightZero, through the
+    //               current model-view), or the fixed set-up (setUpFixedLighting); colour
+    //               material is already on by then, as the fixed set-up needs
+    // It also remembers how the primitives' colours are used (colorUse, shininess).
+    void apply(const DrawStyle& s) override
     {
-        if (glutGet(GLUT_INIT_STATE) != 0)
-            glutIdleFunc(callback);
+        using S = DrawStyle;
+        switch (s.polygon) {
+        case S::Polygon::kLines:
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            break;
+        case S::Polygon::kFilled:
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            break;
+        case S::Polygon::kFilledFrontLinesBack:
+            glPolygonMode(GL_FRONT, GL_FILL);
+            glPolygonMode(GL_BACK, GL_LINE);
+            break;
+        case S::Polygon::kKeep:
+            break;
+        }
+
+        if (s.shade != S::Shade::kKeep)
+            glShadeModel(s.shade == S::Shade::kFlat ? GL_FLAT : GL_SMOOTH);
+
+        switch (s.lighting) {
+        case S::Lighting::kOff:
+            glDisable(GL_LIGHTING);
+            glDisable(GL_LIGHT0);
+            break;
+        case S::Lighting::kSceneLight:
+            glDisable(GL_COLOR_MATERIAL);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_LIGHT0);
+            break;
+        case S::Lighting::kFixedSetUp:
+            glEnable(GL_LIGHTING);
+            glEnable(GL_COLOR_MATERIAL);
+            glEnable(GL_LIGHT0);
+            break;
+        case S::Lighting::kKeep:
+            break;
+        }
+
+        setEnabled(GL_NORMALIZE, s.normalize);
+        setEnabled(GL_DEPTH_TEST, s.depthTest);
+        if (s.cullBack == S::Switch::kOn)
+            glCullFace(GL_BACK);
+        setEnabled(GL_CULL_FACE, s.cullBack);
+
+        if (s.texturing == S::Texturing::kOff)
+            glDisable(GL_TEXTURE_2D);
+        else if (s.texturing != S::Texturing::kKeep)
+            glEnable(GL_TEXTURE_2D);
+
+        if (s.pointSize > 0.0f)
+            glPointSize(s.pointSize);
+
+        switch (s.lightFeed) {
+        case S::LightFeed::kSceneLight:
+            feedLightZero(s.lightPosition, s.lightIntensity);
+            break;
+        case S::LightFeed::kFixedSetUp:
+            setUpFixedLighting(s.lightPosition);
+            break;
+        case S::LightFeed::kNone:
+            break;
+        }
+
+        colorUse_ = s.colorUse;
+        shininess_ = s.shininess;
     }
 
-    void resetChosen() override { resetEnableState(); }
-    void cullingChosen(int cullMode) override { cullingEnableState(cullMode); }
-    void shadingChosen(int renderMode, const Light& light) override { shadingEnableState(renderMode, light); }
+    // The switches and polygon modes only; the texture binding stays, since the surface shows
+    // the image bound last. Mesa 22's glPopAttrib leaves the lights' switches as they are, so
+    // light 0's is saved and put back here too.
+    void saveState() override
+    {
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        saved_.push_back({colorUse_, shininess_, glIsEnabled(GL_LIGHT0) == GL_TRUE});
+    }
 
-    void loadCamera(const Camera& c) override
+    void restoreState() override
+    {
+        glPopAttrib();
+        if (saved_.empty())
+            return;
+        const Saved& s = saved_.back();
+        if (s.light0)
+            glEnable(GL_LIGHT0);
+        else
+            glDisable(GL_LIGHT0);
+        colorUse_ = s.colorUse;
+        shininess_ = s.shininess;
+        saved_.pop_back();
+    }
+
+    void perspective(double fovy, double aspect, double zNear, double zFar) override
     {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(c.viewAngle, c.aspect, c.nearDist, c.farDist);
+        gluPerspective(fovy, aspect, zNear, zFar);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(c.eye.x, c.eye.y, c.eye.z, c.ref.x, c.ref.y, c.ref.z, c.viewup.x, c.viewup.y, c.viewup.z);
     }
 
-    void multiplyModelMatrix(const Shape& shape) override
+    void ortho2D(double left, double right, double bottom, double top) override
     {
-        float cm[16];
-        shape.getGLMatrix(cm);
-        glMultMatrixf(cm);
-    }
-
-    void worldAxes(const FrameInputs& in) override
-    {
-        beginPlainState(in);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        lineSegment(-2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
-        glColor3f(0.0f, 1.0f, 0.0f);
-        lineSegment(0.0f, -2.0f, 0.0f, 0.0f, 4.0f, 0.0f);
-        glColor3f(0.0f, 0.0f, 1.0f);
-        lineSegment(0.0f, 0.0f, -2.0f, 0.0f, 0.0f, 4.0f);
-    }
-
-    void feedLight0(const Light& light) override { feedLightZero(light); }
-
-    void lightMarker(const Light& light) override
-    {
-        // A plain grey ball in every mode, under the depth rule the caller set.
-        markerDrawState();
-        glPushMatrix();
-        light.ctmMultiply();
-        glColor3f(light.intensity, light.intensity, light.intensity);
-        glutSolidSphere(light.size, 10, 10);
-        glPopMatrix();
-    }
-
-    void beginModel(const Shape& model, const FrameInputs& in) override
-    {
-        glPushMatrix();
-        model.ctmMultiply();
-        glScalef(model.s, model.s, model.s);
-        beginModelState(in);
-    }
-
-    void modelFace(const Polyhedron::FaceData& f, const FrameInputs& in, float shade) override
-    {
-        const GLenum filled = f.triangle ? GL_TRIANGLES : GL_POLYGON;
-        // The corners in drawing order, positions only.
-        const auto sendCorners = [&f]() {
-            for (int k = 0; k < f.n; ++k)
-                glVertex3fv(f.vertex[f.corners[k]]);
-        };
-        switch (in.renderMode) {
-        case RenderMode::kWire:
-            glColor3fv(f.lineColor);
-            glBegin(GL_LINE_LOOP);
-            sendCorners();
-            glEnd();
-            break;
-        case RenderMode::kOwnConstant:
-            glColor3f(f.color[0] * shade, f.color[1] * shade, f.color[2] * shade);
-            glBegin(filled);
-            sendCorners();
-            glEnd();
-            break;
-        case RenderMode::kGLFlat:
-            if (in.glLighting())
-                setMaterialFromColor(f.color, 50.0f);
-            else
-                glColor3fv(f.color);
-            glBegin(filled);
-            glNormal3fv(f.normal);
-            sendCorners();
-            glEnd();
-            break;
-        case RenderMode::kGLSmooth: {
-            const bool lit = in.glLighting();
-            glBegin(filled);
-            for (int k = 0; k < f.n; ++k) {
-                const int c = f.corners[k];
-                if (lit)
-                    setMaterialFromColor(f.vertexColor[c], 20.0f);
-                else
-                    glColor3fv(f.vertexColor[c]);
-                glNormal3fv(f.vertexNormal[c]);
-                glVertex3fv(f.vertex[c]);
-            }
-            glEnd();
-            break;
-        }
-        case RenderMode::kTexture:
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, f.texture);
-            glColor3f(1.0f, 1.0f, 1.0f);
-            glBegin(filled);
-            glNormal3fv(f.normal);
-            for (int k = 0; k < f.n; ++k) {
-                glTexCoord2fv(f.texCoord[k]);
-                glVertex3fv(f.vertex[f.corners[k]]);
-            }
-            glEnd();
-            glDisable(GL_TEXTURE_2D);
-            break;
-        default:  // fixed lighting ("GLSL Phong shading") and any other value: plain face colour
-            glColor3f(f.color[0], f.color[1], f.color[2]);
-            glBegin(filled);
-            sendCorners();
-            glEnd();
-            break;
-        }
-    }
-
-    void endModel() override
-    {
-        endModelState();
-        glPopMatrix();
-    }
-
-    void beginPart(const Shape& parent) override
-    {
-        glPushMatrix();
-        parent.ctmMultiply();
-        glScalef(parent.s, parent.s, parent.s);
-    }
-
-    void endPart() override { glPopMatrix(); }
-
-    void sphere(Sphere& b, const FrameInputs& in) override
-    {
-        beginSphereState(in);
-        glPushMatrix();
-        b.ctmMultiply();
-        switch (in.renderMode) {
-        case RenderMode::kWire:
-            glColor3f(b.color[0], b.color[1], b.color[2]);
-            glutWireSphere(b.radius, b.slices, b.stacks);
-            break;
-        case RenderMode::kOwnConstant:
-        case RenderMode::kGLFlat:
-        case RenderMode::kGLSmooth:
-        case RenderMode::kFixedLighting:
-            glColor3f(b.color[0], b.color[1], b.color[2]);
-            glutSolidSphere(b.radius, b.slices, b.stacks);
-            break;
-        case RenderMode::kTexture:
-            if (b.quadric == nullptr)
-                b.quadric = gluNewQuadric();
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, b.textureID);
-            glColor3f(1.0f, 1.0f, 1.0f);
-            gluQuadricTexture(b.quadric, GL_TRUE);
-            gluQuadricNormals(b.quadric, GLU_SMOOTH);
-            gluQuadricDrawStyle(b.quadric, GLU_FILL);
-            gluSphere(b.quadric, b.radius, b.slices, b.stacks);
-            glDisable(GL_TEXTURE_2D);
-            break;
-        default:
-            break;
-        }
-        glPopMatrix();
-        endSphereState();
-    }
-
-    void releaseQuadric(GLUquadric* quadric) override { gluDeleteQuadric(quadric); }
-
-    void surface(const Surface& g, const FrameInputs& in) override
-    {
-        glPushMatrix();
-        g.ctmMultiply();
-        // Model units are window pixels: the surface is drawn at one hundredth of its scale.
-        const float f = static_cast<float>(0.01 * g.s);
-        glScalef(f, f, f);
-        surfaceGrid(g, in);
-        glPopMatrix();
-    }
-
-    void surfaceGrid(const Surface& g, const FrameInputs& in) override
-    {
-        beginSurfaceState(in);
-        drawGrid(g, in.renderMode);
-        endSurfaceState();
-    }
-
-    void view2D(float left, float right, float bottom, float top) override
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluOrtho2D(left, right, bottom, top);
-        // Model-view is left current, as every other frame leaves it.
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        begin2DViewState();
-
-        // The axes over the middle half of the view.
-        glBegin(GL_LINES);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glVertex2f(left / 2.0f, 0.0f);
-        glVertex2f(right / 2.0f, 0.0f);
-        glColor3f(0.0f, 1.0f, 0.0f);
-        glVertex2f(0.0f, bottom / 2.0f);
-        glVertex2f(0.0f, top / 2.0f);
-        glEnd();
     }
 
-    void polyline(const Point* points, int n) override
+    void lookAt(const float eye[3], const float ref[3], const float up[3]) override
     {
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glBegin(GL_LINE_STRIP);
-        for (int i = 0; i < n; ++i)
-            glVertex2f(points[i].x, points[i].y);
+        gluLookAt(eye[0], eye[1], eye[2], ref[0], ref[1], ref[2], up[0], up[1], up[2]);
+    }
+
+    void pushMatrix() override { glPushMatrix(); }
+    void popMatrix() override { glPopMatrix(); }
+    void multMatrix(const float m[16]) override { glMultMatrixf(m); }
+    void scale(float f) override { glScalef(f, f, f); }
+
+    void primitive(PrimitiveKind kind, const Vertex* corners, int n, const PrimitiveParts& parts) override
+    {
+        if (parts.image >= 0)
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(parts.image));
+        if (parts.color != nullptr)
+            useColor(parts.color);
+        glBegin(glKind(kind));
+        for (int k = 0; k < n; ++k) {
+            const Vertex& v = corners[k];
+            if (parts.cornerColors)
+                useColor(v.color);
+            if (parts.normals)
+                glNormal3fv(v.normal);
+            if (parts.texCoords)
+                glTexCoord2fv(v.texCoord);
+            glVertex3fv(v.position);
+        }
         glEnd();
     }
 
-    void dots(const Point* points, int n) override
+    void sphere(double radius, int slices, int stacks, SphereForm form, const float rgb[3],
+                int image) override
     {
-        glPointSize(3.0f);
-        glColor3f(1.0f, 1.0f, 0.0f);
-        glBegin(GL_POINTS);
-        for (int i = 0; i < n; ++i)
-            glVertex2f(points[i].x, points[i].y);
-        glEnd();
+        switch (form) {
+        case SphereForm::kWire:
+            glColor3fv(rgb);
+            glutWireSphere(radius, slices, stacks);
+            break;
+        case SphereForm::kSolid:
+            glColor3fv(rgb);
+            glutSolidSphere(radius, slices, stacks);
+            break;
+        case SphereForm::kTextured:
+            if (quadric_ == nullptr)
+                quadric_ = gluNewQuadric();
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(image));
+            glColor3fv(rgb);
+            gluQuadricTexture(quadric_, GL_TRUE);
+            gluQuadricNormals(quadric_, GLU_SMOOTH);
+            gluQuadricDrawStyle(quadric_, GLU_FILL);
+            gluSphere(quadric_, radius, slices, stacks);
+            break;
+        }
     }
+
+    // The program's image ids are the texture objects' names.
+    void uploadImage(int id, const RGBpixmap& pix) override
+    {
+        const auto name = static_cast<GLuint>(id);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        // Pixel rows are packed without padding, so any width uploads unskewed only with an
+        // alignment of 1; the caller's alignment is put back after.
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, pix.nCols, pix.nRows, 0, GL_RGB, GL_UNSIGNED_BYTE, pix.pixel);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    }
+
+    GLRenderer() = default;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+    // The quadric goes with the renderer, at the program's end, while GLU is still there.
+    ~GLRenderer()
+    {
+        if (quadric_ != nullptr)
+            gluDeleteQuadric(quadric_);
+    }
+
+private:
+    // What saveState keeps beside GL's attribute stack.
+    struct Saved {
+        DrawStyle::ColorUse colorUse;
+        float shininess;
+        bool light0;
+    };
+
+    // A colour given with a primitive, as the style last applied uses it.
+    void useColor(const float rgb[3]) const
+    {
+        if (colorUse_ == DrawStyle::ColorUse::kMaterial)
+            setMaterialFromColor(rgb, shininess_);
+        else
+            glColor3fv(rgb);
+    }
+
+    DrawStyle::ColorUse colorUse_ = DrawStyle::ColorUse::kPlain;
+    float shininess_ = 0.0f;
+    std::vector<Saved> saved_;
+    GLUquadric* quadric_ = nullptr;
 };
 
 GLRenderer glRenderer;

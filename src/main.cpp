@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "Desktop.h"
-#include "Gallery.h"
+#include "GLDesktop.h"
+#include "GLGallery.h"
+#include "GLPlatform.h"
 #include "Icon.h"
 #include "Korvath.h"
 #include "Menu.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     }
     exitWhenWindowIsGone();
 
+    // Redisplay, idle and the menu through freeglut, from the menu's building on.
+    installGLPlatform();
     menu();
     init();
     setWindowIdentity(windowIcons());
@@ -127,7 +130,7 @@ int main(int argc, char** argv)
 
     glutDisplayFunc(display);
     glutMotionFunc(mouseMotionFcn);
-    glutMouseFunc(mouseActionFcn);
+    glutMouseFunc(glutMouseAction);
     glutReshapeFunc(reshape);
     glutWindowStatusFunc(windowStatus);
     glutAttachMenu(GLUT_RIGHT_BUTTON);

@@ -1,6 +1,6 @@
 // The viewer in a web page: the same window, menu, set-up and callbacks as the native program,
-// on the browser's GLUT subset; and the hooks with which the page's tests render the gallery's
-// states and read frames back.
+// on the browser's GLUT subset, with the page as its platform (WebPlatform); and the hooks with
+// which the page's tests render the gallery's states and read frames back.
 
 #include <GL/freeglut.h>
 #include <emscripten/emscripten.h>
@@ -13,6 +13,7 @@
 #include "GalleryStates.h"
 #include "Korvath.h"
 #include "Menu.h"
+#include "WebPlatform.h"
 #include "World.h"
 
 namespace {
@@ -38,12 +39,14 @@ int main(int argc, char** argv)
     if (glutCreateWindow("Korvath (Dunmere)") == 0)
         return 1;
 
+    // Redisplay, idle and the menu through the page, from the menu's building on.
+    installWebPlatform();
     menu();
     init();
 
     glutDisplayFunc(display);
     glutMotionFunc(mouseMotionFcn);
-    glutMouseFunc(mouseActionFcn);
+    glutMouseFunc(webMouseAction);
     glutReshapeFunc(reshape);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 

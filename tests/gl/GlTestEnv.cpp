@@ -1,6 +1,8 @@
 #include "GlTestEnv.h"
-#include "GlTestUtil.h"
+#include "GLPlatform.h"
 #include "GLRenderer.h"
+#include "GlTestUtil.h"
+#include "Korvath.h"
 
 // GLEW's header must come before any other GL header.
 #include <GL/glew.h>
@@ -133,8 +135,12 @@ private:
             return std::string("glewInit failed: ") +
                    reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
         pinLoadedLibraries();
-        // The drawings reach OpenGL through the program's renderer, as after init().
+        // The drawings reach OpenGL through the program's renderer, the window requests freeglut
+        // through its platform, and the drawings read the program's globals, as after main's
+        // start-up and init().
         installGLRenderer();
+        installGLPlatform();
+        useStateInputs();
 
         // glewInit may leave an error behind on some drivers; the tests start from a clean queue.
         GlTest::glErrorsClear();

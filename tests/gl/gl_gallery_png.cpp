@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Gallery.h"
+#include "GLGallery.h"
 #include "GalleryFileTest.h"
 
 namespace {

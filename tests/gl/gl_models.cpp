@@ -13,7 +13,6 @@
 #include "Cube.h"
 #include "House.h"
 #include "Korvath.h"
-#include "Lighting.h"
 #include "Matrix.h"
 #include "Pyramid.h"
 #include "World.h"
@@ -243,56 +242,59 @@ const char* modelName(Model m)
 
 // ---- GL state after drawing -------------------------------------------------
 
-// Whatever the modes, a model's drawing switches off what it switched on,
-// leaves the polygon mode at fill, keeps GL culling as the hidden-surface mode
-// asks, and balances the matrix stack. Before each draw the state is set to the
-// opposite of what is expected, so nothing passes by being left alone.
-TEST_F(ModelsGl, StateAfterDrawForEveryMode)
+// Whatever the modes, a model's drawing puts back every switch and both polygon modes (with the
+// culled side) as it found them, and balances the matrix stack: its style lasts only while it
+// draws. Each combination starts once from everything on and once from everything off, the
+// polygons as points and the front side culled, which no style sets, so nothing passes by
+// being left alone.
+TEST_F(ModelsGl, DrawingPutsBackTheStateItFound)
 {
     const int renderModes[] = {0, 1, 2, 3, 4, 5, 7};
     const int cullModes[] = {0, 1, 2, 3, 4};
+    const GLenum caps[] = {GL_LIGHTING,  GL_LIGHT0,     GL_COLOR_MATERIAL, GL_DEPTH_TEST,
+                           GL_NORMALIZE, GL_TEXTURE_2D, GL_CULL_FACE};
     for (Model model : {Model::Cube, Model::Pyramid, Model::House})
         for (int rm : renderModes)
             for (int cm : cullModes)
-                for (bool lightOn : {false, true}) {
-                    SCOPED_TRACE(std::string(modelName(model)) + " renderMode " + std::to_string(rm) +
-                                 " cullMode " + std::to_string(cm) + (lightOn ? " light on" : " light off"));
-                    renderMode = rm;
-                    cullMode = cm;
-                    myLight.on = lightOn;
-                    const bool cullExpected = cm == 2 || cm == 4;
+                for (bool lightOn : {false, true})
+                    for (bool startOn : {false, true}) {
+                        SCOPED_TRACE(std::string(modelName(model)) + " renderMode " + std::to_string(rm) +
+                                     " cullMode " + std::to_string(cm) +
+                                     (lightOn ? " light on" : " light off") +
+                                     (startOn ? ", everything on before" : ", everything off before"));
+                        renderMode = rm;
+                        cullMode = cm;
+                        myLight.on = lightOn;
 
-                    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_NORMALIZE})
-                        glEnable(cap);
-                    glDisable(GL_TEXTURE_2D);
-                    if (cullExpected)
-                        glDisable(GL_CULL_FACE);
-                    else
-                        glEnable(GL_CULL_FACE);
-                    glCullFace(GL_FRONT);
-                    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-                    const StackState before = stackState();
+                        for (GLenum cap : caps)
+                            startOn ? glEnable(cap) : glDisable(cap);
+                        glCullFace(GL_FRONT);
+                        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+                        const StackState before = stackState();
+                        GLint attribDepth = -1;
+                        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &attribDepth);
 
-                    makeModel(model)->draw();
+                        makeModel(model)->draw();
 
-                    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-                    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
-                    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-                    EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));
-                    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-                    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), cullExpected ? GL_TRUE : GL_FALSE);
-                    if (cullExpected) {
+                        GLint attribDepthAfter = -2;
+                        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &attribDepthAfter);
+                        EXPECT_EQ(attribDepthAfter, attribDepth);
+                        for (GLenum cap : caps)
+                            EXPECT_EQ(glIsEnabled(cap), startOn ? GL_TRUE : GL_FALSE)
+                                << "switch 0x" << std::hex << cap;
                         GLint cullFace = 0;
                         glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
-                        EXPECT_EQ(cullFace, GL_BACK);
+                        EXPECT_EQ(cullFace, GL_FRONT);
+                        expectPolygonModes(GL_POINT, GL_POINT);
+                        expectSameStack(before);
+                        GLint matrixMode = 0;
+                        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+                        EXPECT_EQ(matrixMode, GL_MODELVIEW);
+                        EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
                     }
-                    expectPolygonModes(GL_FILL, GL_FILL);
-                    expectSameStack(before);
-                    GLint matrixMode = 0;
-                    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-                    EXPECT_EQ(matrixMode, GL_MODELVIEW);
-                    EXPECT_EQ(glErrorsClear(), std::vector<unsigned>{});
-                }
+    glDisable(GL_COLOR_MATERIAL);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 // ---- Which faces reach GL ---------------------------------------------------
@@ -711,7 +713,7 @@ TEST_F(ModelsGl, OwnConstantShadingLightsTheFacesOpenGlLights)
             myLight.mc.mat[7] = static_cast<float>(q[1]);
             myLight.mc.mat[11] = static_cast<float>(q[2]);
             myCamera.setProjectionMatrix();
-            feedLightZero(myLight);
+            myLight.feedLight0();
             const std::vector<FbPrimitive> lit = feedback(GL_3D_COLOR, [&] { shape->draw(); });
             const float off[4] = {0, 0, 0, 1};
             glLightfv(GL_LIGHT0, GL_DIFFUSE, off);

@@ -15,7 +15,6 @@
 
 #include "Bezier.h"
 #include "Korvath.h"
-#include "Lighting.h"
 #include "Menu.h"
 #include "RBM.h"
 #include "Solar.h"
@@ -196,8 +195,7 @@ TEST_F(SolarSurfaceGl, WireModeOutlinesEachBodyInItsColor)
 }
 
 // Mode 5: each body shows its own texture under a white base colour, so the texture's colour
-// arrives unchanged; texturing is switched off again afterwards. Each body has its GLU quadric
-// once it has been drawn textured.
+// arrives unchanged; texturing is put back as the drawing found it (off).
 TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
 {
     const Rgb textures[3] = {{255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
@@ -223,7 +221,6 @@ TEST_F(SolarSurfaceGl, TextureModeShowsEachBodysOwnTexture)
     const std::vector<Body> all = bodies();
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].name);
-        EXPECT_NE(all[i].sphere->quadric, nullptr);
         int x = 0, y = 0;
         centreOf(all[i].sphere, &x, &y);
         EXPECT_TRUE(nearColor(readPixel(x, y), textures[i], kColorTolerance)) << readPixel(x, y);
@@ -363,24 +360,38 @@ TEST_F(SurfaceGl, DrawScalesByOneHundredthOfTheScale)
 }
 
 // Mode 0: one closed loop of four edges per cell, column by column and row by row within a
-// column, through [r][c], [r+1][c], [r+1][c+1], [r][c+1]; the caller's colour; no polygon mode.
+// column, through [r][c], [r+1][c], [r+1][c+1], [r][c+1]; in the surface's cyan, not the
+// caller's colour; the polygon modes put back as found.
 TEST_F(SurfaceGl, WireModeDrawsOneLoopPerCell)
 {
     renderMode = RenderMode::kWire;
     glPolygonMode(GL_FRONT, GL_POINT);
     glPolygonMode(GL_BACK, GL_FILL);
     glColor3f(1.0f, 0.5f, 0.0f);
-    const std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
+    std::vector<FbPrimitive> prims = feedback(GL_3D_COLOR, [&] { rbm->draw(); });
     EXPECT_TRUE(glErrorsClear().empty());
     expectPolygonModes(GL_POINT, GL_FILL);
-    expectCurrentColor(1.0f, 0.5f, 0.0f);
+    // Where Mesa's vertex store fills up inside a loop, it reports the edge before the break
+    // twice (the same pixels drawn again); where that happens depends on what was drawn
+    // before, so a repeat of the edge just before is dropped.
+    const auto sameEdge = [](const FbPrimitive& a, const FbPrimitive& b) {
+        if (a.token != b.token || a.vertices.size() != 2 || b.vertices.size() != 2)
+            return false;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 3; ++i)
+                if (a.vertices[k].pos[i] != b.vertices[k].pos[i])
+                    return false;
+        return true;
+    };
+    prims.erase(std::unique(prims.begin(), prims.end(), sameEdge), prims.end());
+    expectCurrentColor(0.0f, 1.0f, 1.0f);
 
     // Mesa reports every edge of a loop as a line token.
     EXPECT_EQ(countTokens(prims, GL_POLYGON_TOKEN), 0);
     ASSERT_EQ(countLines(prims), 4 * (kRows - 1) * (kCols - 1));
     for (const FbPrimitive& p : prims)
         for (const FbVertex& v : p.vertices)
-            ASSERT_TRUE(sameColor(v.color, 1.0f, 0.5f, 0.0f));
+            ASSERT_TRUE(sameColor(v.color, 0.0f, 1.0f, 1.0f));
 
     size_t edge = 0;
     for (int c = 0; c < kCols - 1; ++c)
@@ -429,7 +440,8 @@ TEST_F(SurfaceGl, FilledModesDrawCyanStrips)
 }
 
 // Mode 5: each vertex carries (row / 72, column / 25); texturing is on while the strips are
-// drawn and off afterwards; the caller's colour and bound texture are used.
+// drawn and put back as found (off) afterwards; the texture bound last is used, under the
+// surface's own cyan rather than the caller's colour.
 TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
 {
     renderMode = RenderMode::kTexture;
@@ -441,7 +453,7 @@ TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
     EXPECT_TRUE(glErrorsClear().empty());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     expectPolygonModes(GL_POINT, GL_POINT);
-    expectCurrentColor(0.25f, 0.5f, 0.75f);
+    expectCurrentColor(0.0f, 1.0f, 1.0f);
 
     ASSERT_FALSE(prims.empty());
     bool corner00 = false, corner11 = false;
@@ -464,13 +476,15 @@ TEST_F(SurfaceGl, TextureModeMapsTheGridOntoTheTexture)
     EXPECT_TRUE(corner00);
     EXPECT_TRUE(corner11);
 
-    // In pixels: the bound texture's colour shows, not the plain current colour.
+    // In pixels: the bound yellow texture shows under the surface's cyan (green), not the plain
+    // cyan, nor the caller's white.
     const GLuint name = 9;
     uploadSolidTexture(name, {255, 255, 0});
     glColor3f(1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     rbm->draw();
-    EXPECT_GT(countColor(0, 0, kWidth, kHeight, {255, 255, 0}), 1000);
+    EXPECT_GT(countColor(0, 0, kWidth, kHeight, {0, 255, 0}), 1000);
+    EXPECT_EQ(countColor(0, 0, kWidth, kHeight, {0, 255, 255}), 0);
     EXPECT_EQ(countColor(0, 0, kWidth, kHeight, {255, 255, 255}), 0);
     glDeleteTextures(1, &name);
 }
@@ -570,7 +584,7 @@ TEST_F(SurfaceGl, LitSurfaceShowsItsOutsideWhicheverWayTheCurveWasClicked)
                 myLight.mc.mat[3] = static_cast<float>(p.light[0]);
                 myLight.mc.mat[7] = static_cast<float>(p.light[1]);
                 myLight.mc.mat[11] = static_cast<float>(p.light[2]);
-                feedLightZero(myLight);
+                myLight.feedLight0();
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
                 glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Gallery.h"
+#include "GLGallery.h"
 #include "GalleryFiles.h"
 #include "PngRead.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Gallery.h"
+#include "GLGallery.h"
 
 // The image as 8-bit RGB, rows top to bottom; nullopt when the file is missing or not a PNG
 // libpng can read.

@@ -445,6 +445,38 @@ void resetContext() { ctx() = Context{}; }
 void glEnable(GLenum cap) { setEnable(cap, true); }
 void glDisable(GLenum cap) { setEnable(cap, false); }
 
+GLboolean glIsEnabled(GLenum cap)
+{
+    const Context& c = ctx();
+    bool on = false;
+    switch (cap) {
+    case GL_CULL_FACE:
+        on = c.polygon.cullFace;
+        break;
+    case GL_LIGHTING:
+        on = c.enables.lighting;
+        break;
+    case GL_COLOR_MATERIAL:
+        on = c.enables.colorMaterial;
+        break;
+    case GL_DEPTH_TEST:
+        on = c.enables.depthTest;
+        break;
+    case GL_NORMALIZE:
+        on = c.enables.normalize;
+        break;
+    case GL_TEXTURE_2D:
+        on = c.enables.texture2D;
+        break;
+    case GL_LIGHT0:
+        on = c.enables.light0;
+        break;
+    default:
+        break;
+    }
+    return on ? GL_TRUE : GL_FALSE;
+}
+
 void glShadeModel(GLenum mode)
 {
     if (mode == GL_FLAT || mode == GL_SMOOTH)

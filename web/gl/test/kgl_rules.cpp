@@ -481,6 +481,38 @@ TEST_F(KglRules, PushAndPopAttrib)
     }
 }
 
+// What glIsEnabled answers for each switch the subset keeps: off at first, as set after, and as
+// pushed after a pop of the enable bit (light 0 included, which the renderer puts back itself
+// for drivers whose pop forgets it).
+TEST_F(KglRules, IsEnabledAnswersForEverySwitch)
+{
+    struct Case {
+        const char* name;
+        GLenum cap;
+    };
+    const Case cases[] = {
+        {"culling", GL_CULL_FACE},     {"lighting", GL_LIGHTING},   {"colour material", GL_COLOR_MATERIAL},
+        {"depth test", GL_DEPTH_TEST}, {"normalize", GL_NORMALIZE}, {"texturing", GL_TEXTURE_2D},
+        {"light 0", GL_LIGHT0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kgl::resetContext();
+        EXPECT_EQ(glIsEnabled(c.cap), GL_FALSE);
+        glEnable(c.cap);
+        EXPECT_EQ(glIsEnabled(c.cap), GL_TRUE);
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(c.cap);
+        EXPECT_EQ(glIsEnabled(c.cap), GL_FALSE);
+        glPopAttrib();
+        EXPECT_EQ(glIsEnabled(c.cap), GL_TRUE);
+    }
+    // A capability the subset does not keep (GL_FOG) is never on.
+    constexpr GLenum kFog = 0x0B60;
+    glEnable(kFog);
+    EXPECT_EQ(glIsEnabled(kFog), GL_FALSE);
+}
+
 // ---- Textures
 
 TEST_F(KglRules, TextureZeroAndIncompleteTextures)

@@ -21,6 +21,7 @@ using kgl::glEnd;
 using kgl::glFlush;
 using kgl::glGetFloatv;
 using kgl::glGetIntegerv;
+using kgl::glIsEnabled;
 using kgl::glLightfv;
 using kgl::glLightModelfv;
 using kgl::glLoadIdentity;

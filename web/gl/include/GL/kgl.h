@@ -88,6 +88,8 @@ namespace kgl {
 // State.
 void glEnable(GLenum cap);
 void glDisable(GLenum cap);
+// Whether cap is on; GL_FALSE for a capability the subset does not keep.
+GLboolean glIsEnabled(GLenum cap);
 void glShadeModel(GLenum mode);
 void glCullFace(GLenum face);
 void glPolygonMode(GLenum face, GLenum mode);

@@ -11,16 +11,16 @@
 //   GalleryFolder     the folder, its file names, its lock and writes through a temporary name
 //   GalleryInterrupt  SIGINT, SIGTERM and SIGHUP, or a lost window, during a run
 //   GalleryReadiness  what would make the pictures wrong
-//   GalleryPng        the images as PNG files (libpng)
+//   GLGalleryPng      the images as PNG files (libpng)
 
 #include <string>
 
+#include "GLGalleryPng.h"
 #include "GalleryFolder.h"
 #include "GalleryImage.h"
 #include "GalleryInterrupt.h"
 #include "GalleryOption.h"
 #include "GalleryPage.h"
-#include "GalleryPng.h"
 #include "GalleryReadiness.h"
 #include "GalleryStates.h"
 

@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "GLGallery.h"
 
 #include <GL/freeglut.h>
 

@@ -1,4 +1,4 @@
-#include "GalleryPng.h"
+#include "GLGalleryPng.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
-// The popup menu tree as freeglut shows it, built from the menu table; the
-// handlers it calls are in Menu.cpp. Two faults of freeglut 3.4's menus (with Mesa's software
-// path) are worked around here: the first opening of a menu drawn at a stale size (see
+// The popup menu tree as freeglut shows it, built from the menu table (buildMenuTree, which the
+// platforms' buildMenu calls); the handlers it calls are in Menu.cpp. Two faults of freeglut 3.4's menus
+// (with Mesa's software path) are worked around here: the first opening of a menu drawn at a stale size (see
 // sizeMenuWindows), and a click outside the menu taken for a pick (below).
 //
 // freeglut 3.4 tests a click that reaches the window while the menu is open against the menu's
@@ -10,6 +10,8 @@
 // entries can be picked so, since a click on a submenu reaches the submenu's own window. So a
 // pick of the main menu counts only when the pointer, where freeglut closed the menu, lies on
 // the main menu's box, which is worked out here from the opening point and freeglut's layout.
+
+#include "GLMenuTree.h"
 
 #include <GL/freeglut.h>
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -129,7 +131,7 @@ void mainMenuPicked(int v) { mainMenuHandler()(v); }
 #endif
 }  // namespace
 
-void menu()
+void buildMenuTree()
 {
 #if !defined(__EMSCRIPTEN__)
     // freeglut makes a window for each menu, numbered on from the last window made, which is

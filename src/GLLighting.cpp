@@ -1,31 +1,27 @@
-#include "Lighting.h"
+#include "GLLighting.h"
 
 #include <GL/gl.h>
 
-#include "Light.h"
-
-void feedLightZero(const Light& light)
+void feedLightZero(const float position[3], float intensity)
 {
-    const Matrix& m = light.mc;
-    const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
-    const float i = light.intensity;
+    const GLfloat place[4] = {position[0], position[1], position[2], 1.0f};
+    const float i = intensity;
     const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     const GLfloat diffuse[4] = {i, i, i, 1.0f};
     const GLfloat specular[4] = {i, i, i, 1.0f};
     const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_POSITION, place);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
 }
 
-void setUpFixedLighting(const Light& light)
+void setUpFixedLighting(const float position[3])
 {
-    const Matrix m = light.getMC();
     const GLfloat ambient[4] = {0.1f, 0.1f, 0.3f, 1.0f};
     const GLfloat diffuse[4] = {0.6f, 0.6f, 1.0f, 1.0f};
-    const GLfloat position[4] = {m.mat[3], m.mat[7], m.mat[11], 1.0f};
+    const GLfloat place[4] = {position[0], position[1], position[2], 1.0f};
     const GLfloat modelAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     const GLfloat localViewer = 0.0f;
     const GLfloat matAmbient[4] = {0.7f, 0.7f, 0.7f, 1.0f};
@@ -36,7 +32,7 @@ void setUpFixedLighting(const Light& light)
 
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_POSITION, place);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
     glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
     glMaterialfv(GL_FRONT, GL_AMBIENT, matAmbient);

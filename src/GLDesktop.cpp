@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "GLDesktop.h"
 
 #include "GalleryInterrupt.h"
 #include "Icon.h"
