@@ -1,19 +1,24 @@
 // The polyhedral models' own arithmetic, with no display: the back-face test,
 // the software shade factors, the normals the constructors compute and the
 // house's choice of which part to draw first. Cameras and lights are local
-// objects, so no global state is touched.
+// objects, so no global state is touched but the renderer a drawing test
+// installs for its own time.
 
 #include "Camera.h"
 #include "Cube.h"
+#include "FrameInputs.h"
 #include "House.h"
 #include "Light.h"
 #include "Pyramid.h"
+#include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -320,6 +325,60 @@ TEST(FaceShade, LightOffGivesExactlyOneWhateverTheGeometry)
         EXPECT_EQ(cube.getVertexShade(k, light), 1.0f);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(pyramid.getVertexShade(k, light), 1.0f);
+}
+
+// The own constant shading of a drawn face reads the frame's inputs alone: a face drawn with a
+// hand-made set of inputs is shaded by the light those inputs describe (place, intensity,
+// reflectance, switch), as getFaceShade shades it under a light with the same facts, and by no
+// other light.
+TEST(FaceShade, DrawnFacesAreShadedByTheInputsLight)
+{
+    struct Case {
+        const char* name;
+        bool on;
+        float place[3];
+        float intensity;
+        float reflectance;
+    };
+    const Case cases[] = {
+        {"the start light", true, {2.0f, 2.0f, 3.0f}, 1.0f, 0.5f},
+        {"low and bright", true, {-4.0f, 1.0f, -0.5f}, 1.75f, 0.8f},
+        {"switched off", false, {2.0f, 2.0f, 3.0f}, 1.0f, 0.5f},
+    };
+    Cube cube;
+    cube.rotate(0.0f, 0.0f, 1.0f, 30.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameInputs in;
+        in.renderMode = RenderMode::kOwnConstant;
+        in.lightOn = c.on;
+        Light light;
+        light.on = c.on;
+        light.intensity = c.intensity;
+        light.reflectance = c.reflectance;
+        light.mc.mat[3] = c.place[0];
+        light.mc.mat[7] = c.place[1];
+        light.mc.mat[11] = c.place[2];
+        for (int k = 0; k < 3; ++k)
+            in.lightPosition[k] = c.place[k];
+        in.lightIntensity = c.intensity;
+        in.lightReflectance = c.reflectance;
+
+        RecordingRenderer rec;
+        setRenderer(&rec);
+        cube.draw(in);
+        setRenderer(nullptr);
+
+        const std::vector<Recorded> faces = rec.calls(Call::kPrimitive);
+        ASSERT_EQ(faces.size(), 6u);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE("face " + std::to_string(i));
+            ASSERT_TRUE(faces[i].hasColor);
+            const float shade = cube.getFaceShade(i, light);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(faces[i].color[k], cube.faceColor[i][k] * shade);
+        }
+    }
 }
 
 TEST(VertexShade, CornerUsesItsOwnPositionAndNormal)
