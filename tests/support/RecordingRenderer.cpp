@@ -49,6 +49,7 @@ DrawStyle appliedOn(const DrawStyle& state, const DrawStyle& style)
     out.colorFrom = style.colorFrom;
     out.normals = style.normals;
     out.ownBackFaceTest = style.ownBackFaceTest;
+    out.draws = style.draws;
     out.shininess = style.shininess;
     // Light 0 keeps what it was last fed.
     if (style.lightFeed != DrawStyle::LightFeed::kNone) {
@@ -320,6 +321,7 @@ std::string styleDifference(const DrawStyle& actual, const DrawStyle& expected)
     field("normals", static_cast<int>(actual.normals), static_cast<int>(expected.normals));
     field("ownBackFaceTest", static_cast<int>(actual.ownBackFaceTest),
           static_cast<int>(expected.ownBackFaceTest));
+    field("draws", static_cast<int>(actual.draws), static_cast<int>(expected.draws));
     field("shininess", actual.shininess, expected.shininess);
     field("pointSize", actual.pointSize, expected.pointSize);
     field("lightFeed", static_cast<int>(actual.lightFeed), static_cast<int>(expected.lightFeed));

@@ -102,6 +102,8 @@ struct DrawingRow {
     Normals normals;
     bool ownBackFaceTest;
     float shininess;
+    // Whether the drawing shows at all.
+    bool draws = true;
 };
 
 DrawStyle expectedStyle(const DrawingRow& row, float pointSize = 0.0f)
@@ -119,6 +121,7 @@ DrawStyle expectedStyle(const DrawingRow& row, float pointSize = 0.0f)
     s.normals = row.normals;
     s.ownBackFaceTest = row.ownBackFaceTest;
     s.shininess = row.shininess;
+    s.draws = row.draws;
     s.pointSize = pointSize;
     // A drawing feeds no light; the light fields keep their defaults.
     s.lightFeed = LightFeed::kNone;
@@ -223,8 +226,9 @@ TEST(DrawStyleTable, SurfaceRows)
         {S, kFixed, cDepth, true, pFB, sSm, lFixed, kOn, kOn, kOff, tOff, uPlain, fOwn, nCorner, false, 0},
         {S, kTex, cNone, true, pFB, sSm, lOff, kOff, kOn, kOff, tBound, uPlain, fOwn, nCorner, false, 0},
         {S, kTex, cGL, false, pFB, sSm, lOff, kOff, kOn, kOn, tBound, uPlain, fOwn, nCorner, false, 0},
+        // A render mode no entry gives: the surface is not drawn.
         {S, kUnlistedMode, cNone, true, pFB, sSm, lOff, kOff, kOff, kOff, tOff, uPlain, fOwn, nCorner, false,
-         0},
+         0, false},
     };
     expectRows(rows, std::size(rows));
 }
@@ -242,7 +246,9 @@ TEST(DrawStyleTable, SphereRows)
         {B, kFixed, cNone, true, pF, sSm, lOff, kOff, kOn, kOff, tOff, uPlain, fOwn, nNone, false, 0},
         {B, kTex, cNone, false, pF, sSm, lOff, kOff, kOn, kOff, tSphere, uPlain, fWhite, nNone, false, 0},
         {B, kTex, cGL, true, pF, sSm, lOff, kOff, kOn, kOn, tSphere, uPlain, fWhite, nNone, false, 0},
-        {B, kUnlistedMode, cNone, false, pF, sSm, lOff, kOff, kOn, kOff, tOff, uPlain, fOwn, nNone, false, 0},
+        // A render mode no entry gives: no sphere is drawn.
+        {B, kUnlistedMode, cNone, false, pF, sSm, lOff, kOff, kOn, kOff, tOff, uPlain, fOwn, nNone, false, 0,
+         false},
     };
     expectRows(rows, std::size(rows));
 }
