@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -675,6 +676,34 @@ TEST_F(DrawingOrderTest, MenuCommandsApplyTheirRowForGood)
         EXPECT_TRUE(rec().calls(Call::kPrimitive).empty());
         mainMenu(MainEntry::kReset);
     }
+}
+
+// The set-up uploads the checkerboard as image 0 and the six images read at start as 1 to 6, in
+// that order, each once and as read; the spheres then name images 2, 3 and 4.
+TEST_F(DrawingOrderTest, SetUpUploadsEveryImageOnceInOrder)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    // The images are read relative to the working directory, as the program reads them.
+    std::filesystem::current_path(KORVATH_SOURCE_DIR);
+    rec().clear();
+    setUpScene();
+    std::filesystem::current_path(previous);
+
+    const std::vector<Recorded> uploads = rec().calls(Call::kUploadImage);
+    ASSERT_EQ(uploads.size(), std::size_t(kTextureCount));
+    for (int i = 0; i < kTextureCount; ++i) {
+        EXPECT_EQ(uploads[i].image, i);
+        EXPECT_EQ(uploads[i].imageRows, pix[i].nRows) << "image " << i;
+        EXPECT_EQ(uploads[i].imageCols, pix[i].nCols) << "image " << i;
+        EXPECT_GT(pix[i].nRows * pix[i].nCols, 0) << "image " << i << " read";
+    }
+    EXPECT_EQ(uploads[0].imageRows, 64);
+    EXPECT_EQ(uploads[0].imageCols, 64);
+    EXPECT_EQ(mySolar.sun->textureID, 2u);
+    EXPECT_EQ(mySolar.earth->textureID, 3u);
+    EXPECT_EQ(mySolar.moon->textureID, 4u);
+    EXPECT_TRUE(rec().calls(Call::kPrimitive).empty());
+    EXPECT_TRUE(rec().calls(Call::kSphere).empty());
 }
 
 }  // namespace
