@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Bezier.h"
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Lighting.h"
 #include "Menu.h"
@@ -79,19 +80,11 @@ protected:
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedRenderMode = renderMode;
-        savedDisplayOption = displayOption;
-        savedCullMode = cullMode;
-        savedLight = myLight;
         resetDrawingState();
     }
 
     void TearDown() override
     {
-        renderMode = savedRenderMode;
-        displayOption = savedDisplayOption;
-        cullMode = savedCullMode;
-        myLight = savedLight;
         glDisable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -118,10 +111,7 @@ protected:
     }
 
 private:
-    int savedRenderMode = 0;
-    int savedDisplayOption = 0;
-    int savedCullMode = 0;
-    Light savedLight;
+    GlobalsScope globals_;
 };
 
 // ---- Spheres ----------------------------------------------------------------------------------
