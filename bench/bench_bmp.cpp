@@ -19,11 +19,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "RGBpixmap.h"
 
 namespace {
@@ -94,14 +94,11 @@ bool sameImage(const std::string& file, int side)
 
 int main(int argc, char** argv)
 {
-    int rounds = 15;
-    int side = 2048;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--size") == 0)
-            side = std::max(1, std::atoi(argv[i + 1]));
-    }
+    BmpOptions options;
+    if (!bmpArgs(&options).parse(argc, argv))
+        return kUsageStatus;
+    const int rounds = options.rounds;
+    const int side = options.side;
 
     const std::string stem = "/tmp/korvath-bench-bmp-" + std::to_string(static_cast<long>(getpid()));
     const std::string file = stem + ".bmp";

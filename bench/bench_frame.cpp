@@ -28,9 +28,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "BenchSupport.h"
 #include "Korvath.h"
 #include "Menu.h"
@@ -232,31 +232,15 @@ PixelCheck checkList(Case& c)
     return check;
 }
 
-int positiveArg(const char* text)
-{
-    const int v = std::atoi(text);
-    return v < 1 ? 1 : v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 21;
-    int frames = 20;
-    const char* only = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = positiveArg(argv[++i]);
-        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = positiveArg(argv[++i]);
-        } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
-            only = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--frames M] [--case NAME]\n");
-            return 2;
-        }
-    }
+    FrameOptions options;
+    if (!frameArgs(&options).parse(argc, argv))
+        return kUsageStatus;
+    const int rounds = options.rounds;
+    const int frames = options.frames;
 
     // The textures are read from texture/ below the working directory.
     if (const int status = enterSourceTreeWithDisplay("bench_frame"); status != 0)
@@ -287,13 +271,13 @@ int main(int argc, char** argv)
         {"solar_texture", solarTexture},
         {"surface_smooth_lit", surfaceSmoothLit},
     };
-    if (only != nullptr) {
+    if (!options.onlyCase.empty()) {
         cases.erase(std::remove_if(cases.begin(), cases.end(),
-                                   [&](const Case& c) { return std::strcmp(c.name, only) != 0; }),
+                                   [&](const Case& c) { return options.onlyCase != c.name; }),
                     cases.end());
         if (cases.empty()) {
-            std::fprintf(stderr, "bench_frame: no case named %s\n", only);
-            return 2;
+            std::fprintf(stderr, "bench_frame: no case named %s\n", options.onlyCase.c_str());
+            return kUsageStatus;
         }
     }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "Bezier.h"
 #include "Camera.h"
 #include "Cube.h"
@@ -120,8 +121,8 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (!pipelineArgs().parse(argc, argv))
+        return kUsageStatus;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

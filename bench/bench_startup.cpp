@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchArgs.h"
 #include "BenchSupport.h"
 
 extern char** environ;
@@ -290,20 +291,11 @@ bool sameFirstFrames(const char* const programs[2], const std::vector<std::strin
 
 int main(int argc, char** argv)
 {
-    int pairs = 20;
-    bool phases = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
-            pairs = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--no-phases") == 0) {
-            phases = false;
-        } else {
-            std::fprintf(stderr, "usage: bench_startup [--pairs N] [--no-phases]\n");
-            return 2;
-        }
-    }
-    if (pairs < 1)
-        pairs = 1;
+    StartupOptions options;
+    if (!startupArgs(&options).parse(argc, argv))
+        return kUsageStatus;
+    const int pairs = options.pairs;
+    const bool phases = options.phases;
 
     // The viewer reads its images from texture/ below the working directory.
     if (const int status = enterSourceTreeWithDisplay("bench_startup"); status != 0)

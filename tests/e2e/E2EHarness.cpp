@@ -475,6 +475,8 @@ bool KorvathProcess::reap(bool block)
 
 bool KorvathProcess::running()
 {
+    if (attached_)
+        return pid_ > 0 && ::kill(pid_, 0) == 0;
     reap(false);
     return pid_ > 0 && !exitStatus_;
 }
@@ -497,6 +499,21 @@ bool KorvathProcess::prepareLaunch()
 }
 
 bool KorvathProcess::spawn() { return prepareLaunch() && launch(); }
+
+bool KorvathProcess::attach(pid_t pid, const std::string& windowId)
+{
+    if (pid_ > 0)
+        return fail("attach() after start()");
+    if (pid <= 0)
+        return fail("no process to attach to");
+    pid_ = pid;
+    attached_ = true;
+    if (!running())
+        return fail("no process " + std::to_string(pid));
+    if (!windowGeometry(windowId, &window_))
+        return fail("cannot read the geometry of window " + windowId);
+    return true;
+}
 
 bool KorvathProcess::sendSignal(int signalNumber)
 {
@@ -677,6 +694,13 @@ bool KorvathProcess::waitForNewMenu(const std::vector<std::string>& known, Windo
     }
 }
 
+bool KorvathProcess::closeMenus(Millis timeout)
+{
+    if (visibleMenus().empty())
+        return true;
+    return xdotool("key Escape") && waitForNoMenus(timeout);
+}
+
 bool KorvathProcess::waitForNoMenus(Millis timeout)
 {
     const auto deadline = Clock::now() + timeout;
@@ -849,7 +873,8 @@ std::optional<int> KorvathProcess::waitForExit(Millis timeout)
 
 void KorvathProcess::kill()
 {
-    if (!running())
+    // A viewer attached to belongs to the process that started it.
+    if (attached_ || !running())
         return;
     ::kill(pid_, SIGTERM);
     const auto deadline = Clock::now() + Millis(3000);

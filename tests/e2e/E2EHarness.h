@@ -166,6 +166,9 @@ public:
     // Starts the viewer without waiting for a window, for runs that open none or end by
     // themselves (the gallery).
     bool spawn();
+    // Drives a viewer that another process started (the soak's): its pid and its window's X id.
+    // Such a viewer is never ended or waited for here, and it runs while its pid is in use.
+    bool attach(pid_t pid, const std::string& windowId);
     // Sends the viewer a signal; false when it is not running.
     bool sendSignal(int signalNumber);
     // What the last failed operation went wrong on.
@@ -199,6 +202,8 @@ public:
     bool openMenu(WindowGeometry* main, int mainIndex = -1, WindowGeometry* sub = nullptr);
     // Moves the pointer to a window point without clicking.
     bool pointerAt(int x, int y);
+    // Closes any open menu with Escape and waits until none is open.
+    bool closeMenus(Millis timeout = kDefaultTimeout);
     // Waits until no menu is open.
     bool waitForNoMenus(Millis timeout = kDefaultTimeout);
     // Waits until a menu window not among the ids known is shown; its geometry goes to menu.
@@ -242,6 +247,7 @@ private:
     std::string stdoutPath_;
     std::string stderrPath_;
     pid_t pid_ = -1;
+    bool attached_ = false;
     std::optional<int> exitStatus_;
     WindowGeometry window_;
     int menuAnchorX_ = 40;

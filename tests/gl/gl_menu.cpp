@@ -10,6 +10,7 @@
 
 #include "GlTestEnv.h"
 #include "GlTestUtil.h"
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Menu.h"
 
@@ -58,8 +59,6 @@ protected:
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedCsType = csType;
-        savedTransType = transType;
         startFromKnownState();
         glErrorsClear();
     }
@@ -69,8 +68,6 @@ protected:
         if (!hasContext())
             return;
         startFromKnownState();
-        csType = savedCsType;
-        transType = savedTransType;
     }
 
     // Reset leaves lighting, texturing, polygon mode and shade model alone, so they are put
@@ -86,8 +83,7 @@ protected:
     }
 
 private:
-    int savedCsType = 1;
-    int savedTransType = 4;
+    GlobalsScope globals_;
 };
 
 // ---- Shading, culling and Reset ------------------------------------------------

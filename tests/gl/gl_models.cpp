@@ -11,6 +11,7 @@
 #include "GlTestUtil.h"
 
 #include "Cube.h"
+#include "GlobalsScope.h"
 #include "House.h"
 #include "Korvath.h"
 #include "Matrix.h"
@@ -147,7 +148,7 @@ std::array<float, 3> modelCentre(const float (&vertex)[V][3], const int* corners
 
 // ---- Fixture ----------------------------------------------------------------
 
-// Saves the globals the models read and restores them afterwards; every test
+// Saves the globals the models read (GlobalsScope) and restores them afterwards; every test
 // starts from the default camera, the start light (off, at (2, 2, 3)) and a
 // GL state with everything the models touch switched off.
 class ModelsGl : public GlTest {
@@ -157,12 +158,7 @@ protected:
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedRender_ = renderMode;
-        savedCull_ = cullMode;
-        savedCamera_ = myCamera;
-        savedLight_ = std::make_unique<Light>(myLight);
-        savedFrameCount_ = World::frameCount;
-        saved_ = true;
+        started_ = true;
 
         resetViewSettings();
         resetGlState();
@@ -171,13 +167,8 @@ protected:
 
     void TearDown() override
     {
-        if (!saved_)
+        if (!started_)
             return;
-        renderMode = savedRender_;
-        cullMode = savedCull_;
-        myCamera = savedCamera_;
-        myLight = *savedLight_;
-        World::frameCount = savedFrameCount_;
         resetGlState();
     }
 
@@ -197,12 +188,8 @@ protected:
     }
 
 private:
-    bool saved_ = false;
-    int savedRender_ = 0;
-    int savedCull_ = 0;
-    Camera savedCamera_;
-    std::unique_ptr<Light> savedLight_;
-    int savedFrameCount_ = 0;
+    GlobalsScope globals_;
+    bool started_ = false;
 };
 
 // The three models where the world puts them.

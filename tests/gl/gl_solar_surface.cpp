@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Bezier.h"
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Menu.h"
 #include "RBM.h"
@@ -78,19 +79,11 @@ protected:
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedRenderMode = renderMode;
-        savedDisplayOption = displayOption;
-        savedCullMode = cullMode;
-        savedLight = myLight;
         resetDrawingState();
     }
 
     void TearDown() override
     {
-        renderMode = savedRenderMode;
-        displayOption = savedDisplayOption;
-        cullMode = savedCullMode;
-        myLight = savedLight;
         glDisable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -117,10 +110,7 @@ protected:
     }
 
 private:
-    int savedRenderMode = 0;
-    int savedDisplayOption = 0;
-    int savedCullMode = 0;
-    Light savedLight;
+    GlobalsScope globals_;
 };
 
 // ---- Spheres ----------------------------------------------------------------------------------

@@ -20,8 +20,10 @@
 # table row for docs/reliability.md, with the time of the run and the machine's load.
 #
 # SECONDS (default 60) is how long to drive the viewer; RNG (default 1) fixes the sequence of
-# actions, so a run can be repeated (the timing of the input still varies). Everything the run
-# did and the viewer printed lands in build/soak/. Exits non-zero on a crash, a hang, a
+# actions, so a run can be repeated (the timing of the input still varies). The menus are
+# picked by soak_menu (tests/soak/soak_menu.cpp), the end-to-end harness's menu driver, built
+# with the tests: by the `asan` preset, or for --release by the `ci` preset. Everything the
+# run did and the viewer printed lands in build/soak/. Exits non-zero on a crash, a hang, a
 # sanitizer report, a missed repaint or a non-zero exit status.
 set -euo pipefail
 
@@ -65,27 +67,32 @@ if [[ "$build" == asan ]]; then
     bash scripts/install-deps.sh run test
     echo "=== soak: build the sanitizer viewer"
     cmake --preset asan >/dev/null
-    cmake --build --preset asan --target korvath korvath_keep_modules menu_shape
+    cmake --build --preset asan --target korvath korvath_keep_modules soak_menu
+    menu_driver=build/asan/tests/soak_menu
 else
+    # The menu driver is built with the tests, which the release preset leaves out.
     if [[ -n "$heaptrack" ]]; then
-        bash scripts/install-deps.sh run profile
+        bash scripts/install-deps.sh run test profile
     else
-        bash scripts/install-deps.sh run
+        bash scripts/install-deps.sh run test
     fi
-    echo "=== soak: build the release viewer"
+    echo "=== soak: build the release viewer, and the menu driver with the ci preset"
     cmake --preset release >/dev/null
-    cmake --build --preset release --target korvath menu_shape
+    cmake --build --preset release --target korvath
+    cmake --preset ci >/dev/null
+    cmake --build --preset ci --target soak_menu
+    menu_driver=build/ci/tests/soak_menu
 fi
 
 out=build/soak
 rm -rf "$out"
 mkdir -p "$out"
 
-# The menu tree, from the program's own menu table: one line per main-menu entry, in order,
-# with the entry count of its submenu (0 for a plain entry), its text and the submenu's entry
-# texts, separated by tabs. Its leak check stays off: it starts no GL, and only the viewer's
-# leaks are of interest here.
-ASAN_OPTIONS=detect_leaks=0 "build/$build/menu_shape" >"$out/menu_shape.txt"
+# The menu driver. Its leak check stays off: only the viewer's leaks are of interest here.
+menu() { ASAN_OPTIONS=detect_leaks=0 "$menu_driver" "$@"; }
+# The menu tree: one line per main-menu entry, in order, with the entry count of its submenu
+# (0 for a plain entry), its text and the submenu's entry texts, separated by tabs.
+menu shape >"$out/menu_shape.txt"
 actions_log=$out/actions.log
 : >"$actions_log"
 
@@ -163,98 +170,18 @@ if [[ -n "$heaptrack" ]]; then
 fi
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 
-# The menu tree: the main menu's entry texts and their submenus' entry counts, in order (0: a
-# plain entry), each submenu's entry texts (one line of the shape each), and the positions of
-# the entries the soak picks by name.
+# The main menu's submenu entry counts by position (0: a plain entry); random picks choose
+# among every main-menu entry but Quit.
 submenu_sizes=()
-main_texts=()
-shape_lines=()
-while IFS= read -r line; do
-    IFS=$'\t' read -r count text _ <<<"$line"
-    submenu_sizes+=("$count")
-    main_texts+=("$text")
-    shape_lines+=("$line")
-done <"$out/menu_shape.txt"
-main_count=${#submenu_sizes[@]}
-main_index() {  # the position of main-menu entry $1
-    local i
-    for ((i = 0; i < main_count; i++)); do
-        [[ "${main_texts[i]}" == "$1" ]] && { echo "$i"; return 0; }
-    done
-    echo "soak: the menu has no entry \"$1\" (see $out/menu_shape.txt)" >&2
-    return 1
-}
-sub_index() {  # the position of entry $2 in the submenu at main-menu position $1
-    local fields i
-    IFS=$'\t' read -r -a fields <<<"${shape_lines[$1]}"
-    for ((i = 2; i < ${#fields[@]}; i++)); do
-        [[ "${fields[i]}" == "$2" ]] && { echo $((i - 2)); return 0; }
-    done
-    echo "soak: the submenu \"${main_texts[$1]}\" has no entry \"$2\" (see $out/menu_shape.txt)" >&2
-    return 1
-}
-reset_index=$(main_index "Reset")
-quit_index=$(main_index "Quit")
-# Random picks choose among every main-menu entry but Quit.
 pickable=()
-for ((i = 0; i < main_count; i++)); do
-    ((i == quit_index)) || pickable+=("$i")
-done
+while IFS=$'\t' read -r count text _; do
+    [[ "$text" == Quit ]] || pickable+=("${#submenu_sizes[@]}")
+    submenu_sizes+=("$count")
+done <"$out/menu_shape.txt"
 
-visible_menus() { xdotool search --onlyvisible --name '^freeglut menu$' 2>/dev/null || true; }
-
-# Waits for a visible menu that is not among the ids in $1; sets mx, my, mw, mh.
-wait_new_menu() {
-    local known=$1 id i
-    for ((i = 0; i < 200; i++)); do
-        for id in $(visible_menus); do
-            if ! grep -qx "$id" <<<"$known"; then
-                eval "$(xdotool getwindowgeometry --shell "$id")"
-                mx=$X my=$Y mh=$HEIGHT
-                menu_id=$id
-                return 0
-            fi
-        done
-        alive || return 1
-        sleep 0.05
-    done
-    return 1
-}
-
-wait_no_menus() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        [[ -z "$(visible_menus)" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Centre of entry $2 of $1 entries in the menu at mx, my, mw, mh: a 2-pixel border, equal rows.
-entry_centre() {
-    local n=$1 i=$2
-    ex=$((mx + 10))
-    ey=$((my + 2 + ((mh - 4) * (2 * i + 1)) / (2 * n)))
-}
-
-# Picks main entry $1 and, for a submenu, its entry $2. The menu opens at a fixed point near the
-# window's top-left corner; hovering a submenu's entry opens the submenu.
-pick() {
-    local main=$1 sub=${2:--1} main_id
-    [[ -z "$(visible_menus)" ]] || { xdotool key Escape; wait_no_menus || return 1; }
-    xdotool mousemove $((wx + 40)) $((wy + 40)) click 3
-    wait_new_menu "" || return 1
-    main_id=$menu_id
-    entry_centre "$main_count" "$main"
-    xdotool mousemove "$ex" "$ey"
-    if ((sub >= 0)); then
-        wait_new_menu "$main_id" || return 1
-        entry_centre "${submenu_sizes[main]}" "$sub"
-        xdotool mousemove "$ex" "$ey"
-    fi
-    xdotool click 1
-    wait_no_menus
-}
+# Picks main-menu entry $1 and, for a submenu, its entry $2, each a text or a position from 0,
+# closing any menu left open first.
+pick() { menu pick "$viewer_pid" "$win" "$@"; }
 
 # ---- checks ----------------------------------------------------------------------------------
 
@@ -285,7 +212,7 @@ check_repaint() {
     local t=$1 r=0 g=0 b=0 i
     repaint_checks=$((repaint_checks + 1))
     echo "t=${t}s check: Reset, wait for the axes" >>"$actions_log"
-    if ! pick "$reset_index"; then
+    if ! pick Reset; then
         fail "t=${t}s: the menu did not answer"
         return
     fi
@@ -326,7 +253,11 @@ random_pick() {
     ((n > 0)) && sub=$((RANDOM % n))
     echo "pick $main $sub" >>"$actions_log"
     picks=$((picks + 1))
-    pick "$main" "$sub"
+    if ((sub >= 0)); then
+        pick "$main" "$sub"
+    else
+        pick "$main"
+    fi
 }
 
 # A press, 1 to 40 moves of 1 to 16 pixels in one random direction (with a little wobble), and
@@ -366,23 +297,20 @@ fixed_drag() {
     xdotool "${args[@]}"
 }
 
-# The main menu's indices of Culling, Lighting and Shading; their entry counts are in
-# submenu_sizes.
-cull_index=$(main_index "Culling")
-light_index=$(main_index "Lighting")
-light_on=$(sub_index "$light_index" "Turn on light")
-shade_index=$(main_index "Shading")
+# The entry counts of the Shading and Culling submenus.
+shade_count=$(menu count Shading)
+cull_count=$(menu count Culling)
 run_cycle() {
     local shading culling
-    echo "pick $light_index $light_on (cycle: Turn on light)" >>"$actions_log"
+    echo "pick Lighting > Turn on light (cycle)" >>"$actions_log"
     picks=$((picks + 1))
-    pick "$light_index" "$light_on" || return 1
-    for ((shading = 0; shading < submenu_sizes[shade_index]; shading++)); do
-        for ((culling = 0; culling < submenu_sizes[cull_index]; culling++)); do
+    pick Lighting "Turn on light" || return 1
+    for ((shading = 0; shading < shade_count; shading++)); do
+        for ((culling = 0; culling < cull_count; culling++)); do
             echo "cycle: shading $shading, culling $culling, drag" >>"$actions_log"
             picks=$((picks + 2))
-            pick "$shade_index" "$shading" || return 1
-            pick "$cull_index" "$culling" || return 1
+            pick Shading "$shading" || return 1
+            pick Culling "$culling" || return 1
             fixed_drag
         done
     done
@@ -432,7 +360,7 @@ if alive; then
         check_repaint "$elapsed"
     fi
     echo "quit" >>"$actions_log"
-    pick "$quit_index" || true
+    pick Quit || true
     for ((i = 0; i < 600; i++)); do
         alive || break
         sleep 0.1

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Matrix.h"
 #include "Menu.h"
@@ -49,26 +50,16 @@ void expectRotZThenAt(const Matrix& m, double deg, Vec3 t, float tol = kMatrixTo
 }
 
 // Every test starts from a menu Reset and leaves the scene as Reset leaves it. Reset keeps the
-// drag family, the surface's placement and the spheres, so those are put back by hand.
+// drag family, the surface's placement and the spheres: the scope puts back the drag family and
+// the spheres, and the surface's placement is put back by hand.
 class AnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        savedCsType = csType;
-        savedTransType = transType;
-        for (int i = 0; i < 3; ++i)
-            savedSpheres[i] = body(i)->getMC();
-        mainMenu(MainEntry::kReset);
-    }
+    void SetUp() override { mainMenu(MainEntry::kReset); }
 
     void TearDown() override
     {
         mainMenu(MainEntry::kReset);
-        csType = savedCsType;
-        transType = savedTransType;
         static_cast<Shape&>(myRBM).reset();
-        for (int i = 0; i < 3; ++i)
-            body(i)->mc = savedSpheres[i];
     }
 
     // The sun, the earth and the moon by index.
@@ -83,9 +74,7 @@ protected:
     static Shape* house() { return myWorld.searchById(3); }
 
 private:
-    int savedCsType = 0;
-    int savedTransType = 0;
-    Matrix savedSpheres[3];
+    GlobalsScope globals_;
 };
 
 // ---- move ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Matrix.h"
 #include "Menu.h"
@@ -117,9 +118,6 @@ class MenuMouseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedCsType = csType;
-        savedTransType = transType;
-        savedCurve = myRBM.rotationCurve;
         myRBM.setRotationCurve(&myBezier);
         freshScene();
     }
@@ -129,9 +127,6 @@ protected:
         winWidth = 800;
         winHeight = 800;
         freshScene();
-        csType = savedCsType;
-        transType = savedTransType;
-        myRBM.setRotationCurve(savedCurve);
     }
 
     static void freshScene()
@@ -155,9 +150,7 @@ protected:
     }
 
 private:
-    int savedCsType = 1;
-    int savedTransType = 4;
-    Bezier* savedCurve = nullptr;
+    GlobalsScope globals_;
 };
 
 // ---- Menu commands -----------------------------------------------------------

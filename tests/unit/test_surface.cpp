@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bezier.h"
+#include "GlobalsScope.h"
 #include "Korvath.h"
 #include "Matrix.h"
 #include "Menu.h"
@@ -287,9 +288,6 @@ class SurfaceMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedCsType = csType;
-        savedTransType = transType;
-        savedCurve = myRBM.rotationCurve;
         mainMenu(MainEntry::kReset);
         static_cast<Shape&>(myRBM).reset();
         // As start-up binds them.
@@ -302,15 +300,10 @@ protected:
         mouseActionFcn(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
         mainMenu(MainEntry::kReset);
         static_cast<Shape&>(myRBM).reset();
-        csType = savedCsType;
-        transType = savedTransType;
-        myRBM.setRotationCurve(savedCurve);
     }
 
 private:
-    int savedCsType = 0;
-    int savedTransType = 0;
-    Bezier* savedCurve = nullptr;
+    GlobalsScope globals_;
 };
 
 TEST_F(SurfaceMenuTest, RotationSurfaceEntryBuildsShowsAndSelects)
