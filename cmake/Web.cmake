@@ -22,14 +22,14 @@ add_library(korvath_gl STATIC
     src/GLRenderer.h  src/GLRenderer.cpp
     src/GLLighting.h  src/GLLighting.cpp
     src/GLMenuTree.h  src/GLMenuTree.cpp
+    src/GLPlatform.h  src/GLPlatform.cpp
     src/Korvath.cpp
 )
 target_link_libraries(korvath_gl PUBLIC korvath_core korvath_glut korvath_glsubset)
 
-# The page as the program's platform, and the gallery's hooks for the page's tests.
+# The page's main, and the gallery's hooks for the page's tests.
 add_executable(korvath
     web/WebMain.cpp
-    web/WebPlatform.h   web/WebPlatform.cpp
     web/FrameReadback.h web/FrameReadback.cpp
 )
 target_link_libraries(korvath PRIVATE korvath_gl korvath_gallery)

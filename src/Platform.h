@@ -1,10 +1,10 @@
 #pragma once
 // What the program asks of the window system, apart from the drawing: a redisplay, the idle
-// callback of an animation, and the popup menu. freeglut provides it natively (GLPlatform);
-// the browser build provides it with its page. Until one is installed, as in the unit tests,
-// every request does nothing, as it would without a window. The mouse callbacks
-// (mouseActionFcn, mouseMotionFcn) take the program's own button values (Korvath.h); the
-// platform hands its events over in them.
+// callback of an animation, and the popup menu. freeglut provides it natively (GLPlatform); in
+// the browser build the same GLPlatform runs over the page's GLUT subset. Until one is
+// installed, as in the unit tests, every request does nothing, as it would without a window.
+// The mouse callbacks (mouseActionFcn, mouseMotionFcn) take the program's own button values
+// (Korvath.h); the platform hands its events over in them.
 
 class Platform {
 public:

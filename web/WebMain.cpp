@@ -1,5 +1,6 @@
 // The viewer in a web page: the same window, menu, set-up and callbacks as the native program,
-// on the browser's GLUT subset, with the page as its platform (WebPlatform); and the hooks with
+// on the browser's GLUT subset, which is the page's side of the window calls (GLPlatform runs
+// over it as over freeglut); and the hooks with
 // which the page's tests render the gallery's states and read frames back.
 
 #include <GL/freeglut.h>
@@ -10,10 +11,10 @@
 #include <vector>
 
 #include "FrameReadback.h"
+#include "GLPlatform.h"
 #include "GalleryStates.h"
 #include "Korvath.h"
 #include "Menu.h"
-#include "WebPlatform.h"
 #include "World.h"
 
 namespace {
@@ -39,14 +40,14 @@ int main(int argc, char** argv)
     if (glutCreateWindow("Korvath (Dunmere)") == 0)
         return 1;
 
-    // Redisplay, idle and the menu through the page, from the menu's building on.
-    installWebPlatform();
+    // Redisplay, idle and the menu through the page's GLUT subset, from the menu's building on.
+    installGLPlatform();
     menu();
     init();
 
     glutDisplayFunc(display);
     glutMotionFunc(mouseMotionFcn);
-    glutMouseFunc(webMouseAction);
+    glutMouseFunc(glutMouseAction);
     glutReshapeFunc(reshape);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 
