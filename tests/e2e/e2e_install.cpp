@@ -293,7 +293,11 @@ TEST_F(Installed, ImageMissingFromBothFoldersIsReportedAsBefore)
     Image frame;
     ASSERT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "install-missing-sun");
-    EXPECT_EQ(app.output(), missingMessage("sun.bmp") + "korvath: texture/sun.bmp: No such file or directory\n");
+    // The report is waited for rather than read at once: the window's picture is read from the
+    // screen, where an earlier viewer's window may still lie over it for a moment.
+    const std::string lastLine = "korvath: texture/sun.bmp: No such file or directory\n";
+    EXPECT_TRUE(app.waitForOutput(lastLine, kDefaultTimeout)) << app.error();
+    EXPECT_EQ(app.output(), missingMessage("sun.bmp") + lastLine);
     EXPECT_TRUE(app.running());
 }
 
