@@ -114,8 +114,9 @@ start_xvfb
 if [[ "$build" == asan ]]; then
     # The sanitizers as the asan test preset sets them. The preload keeps the GL driver loaded
     # until the leak check at exit, so only leaks of the viewer's own code are reported; it
-    # comes ahead of the sanitizer runtime, which is told not to insist on being first.
-    export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:verify_asan_link_order=0"
+    # comes ahead of the sanitizer runtime, which is told not to insist on being first. The
+    # runtime's dynamic-TLS tracking stays off for the reason given in docs/reliability.md.
+    export ASAN_OPTIONS="abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1:intercept_tls_get_addr=0:verify_asan_link_order=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
     LD_PRELOAD="$root/build/asan/tests/libkorvath_keep_modules.so" \
