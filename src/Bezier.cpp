@@ -100,18 +100,8 @@ void Bezier::computeBezPtsTan(int n, Point* pts, Vector* tans) const
 
 void Bezier::drawCPts() const
 {
-    Renderer& r = renderer();
-    const StyleScope scope(r, styleFor(DrawKind::kView2D, currentFrameInputs()));
-    Vertex dots[kMaxCtrlPts];
-    for (int i = 0; i < nCtrlPts; ++i) {
-        dots[i].position[0] = ctrlPts[i].x;
-        dots[i].position[1] = ctrlPts[i].y;
-        dots[i].position[2] = 0.0f;
-    }
     constexpr float kYellow[3] = {1.0f, 1.0f, 0.0f};
-    PrimitiveParts parts;
-    parts.color = kYellow;
-    r.primitive(PrimitiveKind::kPoints, dots, nCtrlPts, parts);
+    draw2D(PrimitiveKind::kPoints, ctrlPts, nCtrlPts, kYellow);
 }
 
 void Bezier::setWindowView(const FrameInputs& in) const

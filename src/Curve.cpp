@@ -11,18 +11,23 @@ void Curve::drawCurve() const
 {
     if (nCurvePts <= 1)
         return;
+    constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
+    draw2D(PrimitiveKind::kLineStrip, curvePts, nCurvePts, kWhite);
+}
+
+void Curve::draw2D(PrimitiveKind kind, const Point* points, int n, const float rgb[3])
+{
     Renderer& r = renderer();
     const StyleScope scope(r, styleFor(DrawKind::kView2D, currentFrameInputs()));
-    Vertex line[kMaxCurvePts];
-    for (int i = 0; i < nCurvePts; ++i) {
-        line[i].position[0] = curvePts[i].x;
-        line[i].position[1] = curvePts[i].y;
-        line[i].position[2] = 0.0f;
+    Vertex corners[kMaxCurvePts];
+    for (int i = 0; i < n; ++i) {
+        corners[i].position[0] = points[i].x;
+        corners[i].position[1] = points[i].y;
+        corners[i].position[2] = 0.0f;
     }
-    constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
     PrimitiveParts parts;
-    parts.color = kWhite;
-    r.primitive(PrimitiveKind::kLineStrip, line, nCurvePts, parts);
+    parts.color = rgb;
+    r.primitive(kind, corners, n, parts);
 }
 
 void Curve::set2DView(float left, float right, float bottom, float top) const

@@ -5,6 +5,8 @@
 #include "Point.h"
 #include "Vector.h"
 
+enum class PrimitiveKind;  // Renderer.h
+
 class Curve {
 public:
     static constexpr int kMaxCurvePts = 100;
@@ -22,4 +24,9 @@ public:
     // current; the axes are drawn in the 2-D view's style (unlit, no images, no
     // depth test), which is taken back afterwards.
     void set2DView(float left, float right, float bottom, float top) const;
+
+protected:
+    // Points of the 2-D view (z = 0) sent as one primitive of one colour, in the 2-D view's
+    // style; the curve's polyline and the control points' dots.
+    static void draw2D(PrimitiveKind kind, const Point* points, int n, const float rgb[3]);
 };

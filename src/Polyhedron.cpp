@@ -194,9 +194,7 @@ void Polyhedron::drawFaces(int faceCount, const FrameInputs& in) const
     const DrawStyle style = styleFor(DrawKind::kModel, in);
     const StyleScope scope(r, style);
     r.pushMatrix();
-    float cm[16];
-    getGLMatrix(cm);
-    r.multMatrix(cm);
+    ctmMultiply();
     r.scale(s);
     for (int i = 0; i < faceCount; ++i)
         if (!style.ownBackFaceTest || faceFacesEye(i, in.eye))
