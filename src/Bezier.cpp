@@ -100,6 +100,7 @@ void Bezier::computeBezPtsTan(int n, Point* pts, Vector* tans) const
 
 void Bezier::drawCPts() const
 {
+    static_assert(kMaxCtrlPts <= kMaxCurvePts, "draw2D holds at most kMaxCurvePts points");
     constexpr float kYellow[3] = {1.0f, 1.0f, 0.0f};
     draw2D(PrimitiveKind::kPoints, ctrlPts, nCtrlPts, kYellow);
 }
