@@ -219,13 +219,16 @@ public:
             glutSolidSphere(radius, slices, stacks);
             break;
         case SphereForm::kTextured:
-            if (quadric_ == nullptr)
+            if (quadric_ == nullptr) {
+                // Every textured sphere is drawn alike: filled, smooth normals, image
+                // coordinates.
                 quadric_ = gluNewQuadric();
+                gluQuadricTexture(quadric_, GL_TRUE);
+                gluQuadricNormals(quadric_, GLU_SMOOTH);
+                gluQuadricDrawStyle(quadric_, GLU_FILL);
+            }
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(image));
             glColor3fv(rgb);
-            gluQuadricTexture(quadric_, GL_TRUE);
-            gluQuadricNormals(quadric_, GLU_SMOOTH);
-            gluQuadricDrawStyle(quadric_, GLU_FILL);
             gluSphere(quadric_, radius, slices, stacks);
             break;
         }

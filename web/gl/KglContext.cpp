@@ -114,37 +114,39 @@ void colorToMaterial()
     copy4(c.back.diffuse, c.color);
 }
 
-void setEnable(GLenum cap, bool on)
+// The switch that glEnable, glDisable and glIsEnabled name by cap; nullptr for a cap the
+// subset does not keep.
+bool* enableFlag(Context& c, GLenum cap)
 {
-    Enables& e = ctx().enables;
     switch (cap) {
     case GL_CULL_FACE:
-        ctx().polygon.cullFace = on;
-        break;
+        return &c.polygon.cullFace;
     case GL_LIGHTING:
-        e.lighting = on;
-        break;
+        return &c.enables.lighting;
     case GL_COLOR_MATERIAL:
-        // Switching it on takes the current colour at once.
-        if (on && !e.colorMaterial)
-            colorToMaterial();
-        e.colorMaterial = on;
-        break;
+        return &c.enables.colorMaterial;
     case GL_DEPTH_TEST:
-        e.depthTest = on;
-        break;
+        return &c.enables.depthTest;
     case GL_NORMALIZE:
-        e.normalize = on;
-        break;
+        return &c.enables.normalize;
     case GL_TEXTURE_2D:
-        e.texture2D = on;
-        break;
+        return &c.enables.texture2D;
     case GL_LIGHT0:
-        e.light0 = on;
-        break;
+        return &c.enables.light0;
     default:
-        break;
+        return nullptr;
     }
+}
+
+void setEnable(GLenum cap, bool on)
+{
+    bool* flag = enableFlag(ctx(), cap);
+    if (flag == nullptr)
+        return;
+    // Switching colour material on takes the current colour at once.
+    if (cap == GL_COLOR_MATERIAL && on && !*flag)
+        colorToMaterial();
+    *flag = on;
 }
 
 void forEachFace(GLenum face, void (*apply)(Material&, const GLfloat*), const GLfloat* params)
@@ -447,34 +449,8 @@ void glDisable(GLenum cap) { setEnable(cap, false); }
 
 GLboolean glIsEnabled(GLenum cap)
 {
-    const Context& c = ctx();
-    bool on = false;
-    switch (cap) {
-    case GL_CULL_FACE:
-        on = c.polygon.cullFace;
-        break;
-    case GL_LIGHTING:
-        on = c.enables.lighting;
-        break;
-    case GL_COLOR_MATERIAL:
-        on = c.enables.colorMaterial;
-        break;
-    case GL_DEPTH_TEST:
-        on = c.enables.depthTest;
-        break;
-    case GL_NORMALIZE:
-        on = c.enables.normalize;
-        break;
-    case GL_TEXTURE_2D:
-        on = c.enables.texture2D;
-        break;
-    case GL_LIGHT0:
-        on = c.enables.light0;
-        break;
-    default:
-        break;
-    }
-    return on ? GL_TRUE : GL_FALSE;
+    const bool* flag = enableFlag(ctx(), cap);
+    return flag != nullptr && *flag ? GL_TRUE : GL_FALSE;
 }
 
 void glShadeModel(GLenum mode)
