@@ -198,16 +198,17 @@ void makeWorkFolderWithoutTheSun(const TempDir& work)
 
 // A closed standard stream used to be the number the X connection took: the first line
 // printed went into the connection, and the viewer froze. Each case closes streams through
-// the shell that starts the viewer.
+// the shell that starts the viewer; each stream closed must then lead to /dev/null.
 TEST_F(Startup, ClosedStandardStreamsDoNotStopTheViewer)
 {
     struct Case {
         const char* name;
         const char* redirection;
+        std::vector<int> closed;
     };
-    const Case cases[] = {{"standard output closed", ">&-"},
-                          {"standard input closed", "<&-"},
-                          {"all three closed", "<&- >&- 2>&-"}};
+    const Case cases[] = {{"standard output closed", ">&-", {1}},
+                          {"standard input closed", "<&-", {0}},
+                          {"all three closed", "<&- >&- 2>&-", {0, 1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir work("korvath-closed");
@@ -219,6 +220,13 @@ TEST_F(Startup, ClosedStandardStreamsDoNotStopTheViewer)
         Image frame;
         EXPECT_TRUE(app.waitForScreen(axesVisible, kDefaultTimeout, &frame))
             << app.error() << "\n  screenshot: " << saveArtifact(frame, "startup-closed-streams");
+        for (const int fd : c.closed) {
+            // The shell execs the viewer, so its process is the viewer's.
+            const std::string link = "/proc/" + std::to_string(app.pid()) + "/fd/" + std::to_string(fd);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null")
+                << "descriptor " << fd << (error ? ": " + error.message() : std::string());
+        }
         ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
         const std::optional<int> status = app.waitForExit();
         ASSERT_TRUE(status.has_value()) << app.error();

@@ -108,6 +108,9 @@ std::vector<float> gridOf(const Surface& s)
 const std::vector<D3> kCylinder = {{100, -100, 0}, {100, 100, 0}};
 // Runs upwards at positive x all along, bulging out and in.
 const std::vector<D3> kVase = {{50, -150, 0}, {200, -50, 0}, {20, 60, 0}, {120, 180, 0}};
+// A shallow dish: rises slowly while it widens far, so its normals are nearly vertical and lie
+// well above the axis's plane; only their sideways part tells its outside (below) from its inside.
+const std::vector<D3> kDish = {{10, 100, 0}, {100, 120, 0}, {200, 140, 0}};
 
 // A surface of its own bound to a curve of its own.
 class SweepTest : public ::testing::Test {
@@ -205,15 +208,19 @@ TEST_F(SweepTest, RowsAreTheCurveTurnedAboutY)
 // the circle of revolution, away from the axis (the vase's outside is its front), and on the
 // side that GL fills: each quad of a strip runs [r][c], [r][c+1], [r+1][c+1], [r+1][c],
 // counter-clockwise seen from that side, or clockwise when the front is reversed. Whichever way
-// the curve was clicked.
+// the curve was clicked, for a tall profile (the vase) and a flat one (the dish).
 TEST_F(SweepTest, NormalsArePerpendicularToTheSurfaceOnItsFrontSide)
 {
-    std::vector<D3> downwards(kVase.rbegin(), kVase.rend());
+    const std::vector<D3> vaseDownwards(kVase.rbegin(), kVase.rend());
+    const std::vector<D3> dishInwards(kDish.rbegin(), kDish.rend());
     struct Case {
         const char* name;
         const std::vector<D3>& curve;
     };
-    const Case cases[] = {{"clicked bottom to top", kVase}, {"clicked top to bottom", downwards}};
+    const Case cases[] = {{"vase clicked bottom to top", kVase},
+                          {"vase clicked top to bottom", vaseDownwards},
+                          {"dish clicked from the axis outwards", kDish},
+                          {"dish clicked from the rim inwards", dishInwards}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         sweep(k.curve);
