@@ -18,9 +18,10 @@ install(FILES ${KORVATH_ICON} DESTINATION share/icons/hicolor/256x256/apps)
 configure_file(data/korvath.1.in ${PROJECT_BINARY_DIR}/korvath.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/korvath.1 DESTINATION share/man/man1)
 # The tour of a first lab session goes with the README; the gallery's index page links to it.
-# Both are installed with the pictures they show (cmake/InstallDocs.cmake).
+# The teaching notes go with them. All are installed with the pictures they show
+# (cmake/InstallDocs.cmake).
 include(cmake/InstallDocs.cmake)
-korvath_install_docs(DESTINATION share/doc/korvath MARKDOWN README.md docs/tour.md)
+korvath_install_docs(DESTINATION share/doc/korvath MARKDOWN README.md docs/tour.md docs/teaching-notes.md)
 install(FILES LICENSE DESTINATION share/doc/korvath)
 
 # ---------------------------------------------------------------- Debian package

@@ -1,9 +1,9 @@
-# The README and the tour as installed in share/doc/korvath, and the tour beside the browser
-# page. In the source tree they link pictures in docs/ and tests/golden/ and each other by source
-# paths, none of which exist beside the copies. So the copies are rewritten: a document that is
-# copied too is linked by its name alone (tour.md beside the README), every picture they show
-# goes into images/ and is linked there, and a link to any other file of the source tree keeps
-# its text and loses its target.
+# The README, the tour and the teaching notes as installed in share/doc/korvath, and the tour
+# beside the browser page. In the source tree they link pictures in docs/ and tests/golden/ and
+# each other by source paths, none of which exist beside the copies. So the copies are
+# rewritten: a document that is copied too is linked by its name alone (tour.md beside the
+# README), every picture they show goes into images/ and is linked there, and a link to any
+# other file of the source tree keeps its text and loses its target.
 #
 #   korvath_install_docs(DESTINATION dir MARKDOWN file... )
 #

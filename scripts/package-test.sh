@@ -56,12 +56,13 @@ common=(
     share/icons/hicolor/256x256/apps/korvath.png
     share/doc/korvath/README.md
     share/doc/korvath/tour.md
+    share/doc/korvath/teaching-notes.md
 )
 in_package=("${common[@]}" share/man/man1/korvath.1.gz share/doc/korvath/copyright
     share/doc/korvath/changelog.gz)
 in_prefix=("${common[@]}" share/man/man1/korvath.1 share/doc/korvath/LICENSE)
 
-# The pictures the installed README and tour show; check_doc_links checks them.
+# The pictures the installed documents show; check_doc_links checks them.
 pictures=share/doc/korvath/images/
 
 # Compares a listing of files (one per line, relative) with the expected ones, leaving out the
@@ -100,7 +101,7 @@ check_doc_links() {
             fi
         done < <(grep -o '\]([^) ]*' "$md" | cut -c3-)
     done
-    ((broken == 0)) && pass "$what: every link of the installed README and tour resolves"
+    ((broken == 0)) && pass "$what: every link of the installed README, tour and teaching notes resolves"
     local picture
     for picture in "$doc"/images/*; do
         [[ -e "$picture" ]] || continue
