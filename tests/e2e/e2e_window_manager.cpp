@@ -50,32 +50,30 @@ bool waitFor(const std::function<bool()>& cond, Millis timeout = kDefaultTimeout
     }
 }
 
-// Starts program with args; its standard streams go to /dev/null, or its standard error to
-// log, and the descriptor passOn (if not -1) becomes its descriptor 3. -1 on failure.
+// Starts program with args; its standard error goes to the file log, its other standard
+// streams to /dev/null, and the descriptor passOn (if not -1) becomes its descriptor 3. -1 on
+// failure.
 pid_t startProgram(const std::vector<std::string>& args, const std::string& log, int passOn = -1)
 {
     // Built before the fork: the child may only make async-signal-safe calls.
-    std::vector<char*> argv;
     std::vector<std::string> copy = args;
+    std::vector<char*> argv;
     for (std::string& a : copy)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child != 0)
         return child;
+    // Descriptor 3 first, so that none of the files opened below takes its number.
+    if (passOn == 3)
+        fcntl(3, F_SETFD, 0);  // dup2 onto itself would keep the close-on-exec flag
+    else if (passOn >= 0 && dup2(passOn, 3) != 3)
+        _exit(126);
     const int in = open("/dev/null", O_RDONLY);
     const int out = open("/dev/null", O_WRONLY);
-    const int err =
-        log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0)
         _exit(126);
-    if (passOn >= 0) {
-        // dup2 onto itself would keep the close-on-exec flag.
-        if (passOn == 3)
-            fcntl(3, F_SETFD, 0);
-        else if (dup2(passOn, 3) != 3)
-            _exit(126);
-    }
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
@@ -331,7 +329,7 @@ TEST_F(WindowManager, IconifiedAnimationSleepsAndGoesOnWhenRestored)
     ASSERT_TRUE(keepsChanging(app, 2, &frame)) << app.error();
 
     // The program's own minimize: WM_CHANGE_STATE to the window manager, which unmaps it.
-    ASSERT_EQ(runCommand("xdotool windowminimize --sync " + id), 0);
+    ASSERT_EQ(runCommand("xdotool windowminimize " + id), 0);
     ASSERT_TRUE(waitFor([&id] { return wmState(id) == "Iconic" && !mapped(id); })) << "not iconified";
 
     // The viewer hears of the unmapping at once; an interval with (nearly) no processor time
@@ -372,14 +370,17 @@ TEST_F(WindowManager, GalleryIgnoresTheClose)
     std::string id;
     ASSERT_TRUE(waitFor([&] {
         std::string out;
-        // The menus' windows carry the process's id too.
-        if (runCommand("xdotool search --pid " + std::to_string(app.pid()) +
-                           " --name '^Korvath \\(Dunmere\\)$'",
-                       &out) == 0 &&
-            !out.empty())
+        // The display is this test's own: the viewer's is the only window of that title (by
+        // the process's id, xdotool would also find the menus' windows).
+        if (runCommand("xdotool search --name '^Korvath \\(Dunmere\\)$'", &out) == 0 && !out.empty())
             id = out.substr(0, out.find('\n'));
-        return !id.empty() && wmState(id) == "Normal";
-    })) << "no managed window of the viewer's process";
+        return !app.running() || (!id.empty() && wmState(id) == "Normal");
+    }));
+    ASSERT_TRUE(app.running()) << "the gallery ended before its window was managed: status "
+                               << app.waitForExit().value_or(-1) << ", window " << id << ", standard error "
+                               << app.errorOutput();
+    ASSERT_FALSE(id.empty()) << "no window of the viewer's process";
+    ASSERT_EQ(wmState(id), "Normal") << "openbox did not manage the window";
 
     std::string err;
     ASSERT_TRUE(closeThroughWindowManager(id, &err)) << err;
