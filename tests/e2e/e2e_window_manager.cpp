@@ -388,8 +388,9 @@ TEST_F(WindowManager, GalleryIgnoresTheClose)
     ASSERT_TRUE(app.running()) << app.errorOutput();
     ASSERT_FALSE(fs::exists(dir / "index.html"));
 
-    // The whole gallery takes well under two minutes on two busy cores.
-    const std::optional<int> status = app.waitForExit(6 * kDefaultTimeout);
+    // The whole gallery: about 10 s here, and up to a minute and a half in the sanitizer build
+    // on two busy cores. The limit stays inside the test's own time limit (180 s).
+    const std::optional<int> status = app.waitForExit(7 * kDefaultTimeout);
     ASSERT_TRUE(status.has_value()) << app.error();
     EXPECT_EQ(*status, 0) << app.errorOutput();
     EXPECT_EQ(app.errorOutput(), "");
