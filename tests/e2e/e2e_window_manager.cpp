@@ -17,9 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -255,11 +254,18 @@ private:
     // bind other actions or place windows otherwise.
     bool startWindowManager()
     {
-        setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
-        setenv("XDG_CACHE_HOME", home_.path().c_str(), 1);
+        std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            setenv(name, home_.path().c_str(), 1);
+        }
         windowManager_ = startProgram({"openbox", "--sm-disable"}, home_.path() + "/openbox.log");
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_CACHE_HOME");
+        for (const auto& [name, value] : saved)
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
         // A window manager that is ready says so on the root window (_NET_SUPPORTING_WM_CHECK).
         return windowManager_ > 0 && waitFor([this] {
                    return waitpid(windowManager_, nullptr, WNOHANG) == 0 && runCommand("wmctrl -m") == 0;
