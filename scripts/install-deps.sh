@@ -20,8 +20,9 @@ declare -A groups=(
     # The test and benchmark builds: GoogleTest, Google Benchmark and stb_image for the
     # benchmarks (the ci preset builds them too), and xprop (x11-utils), with which the
     # end-to-end tests read the window's class, process and icon; EGL and OpenGL ES, with which
-    # the browser build's GL subset draws natively in its tests.
-    [test]="libgtest-dev libbenchmark-dev libstb-dev x11-utils libegl-dev libgles-dev"
+    # the browser build's GL subset draws natively in its tests; openbox, a small window manager,
+    # and wmctrl, which asks it to close or restore the window, for the tests on a desktop.
+    [test]="libgtest-dev libbenchmark-dev libstb-dev x11-utils libegl-dev libgles-dev openbox wmctrl"
     # The second compiler and the linter of the test command.
     [clang]="clang clang-tidy"
     # The Debian package and its checks (scripts/package-test.sh): dpkg-shlibdeps for the

@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +24,7 @@ namespace {
 Display* checkedDisplay = nullptr;
 
 // The window watched by exitWhenWindowIsGone; None once the program is ending
-// on its own.
+// on its own (its window closed through the window manager, or an exit).
 Window watchedWindow = None;
 int glxErrorBase = 0;
 // GLX's error number for a drawable that does not exist (GLXBadDrawable), after its base.
@@ -176,6 +177,9 @@ void exitWhenWindowIsGone()
     previousDestroyConversion = XESetWireToEvent(display, DestroyNotify, onDestroyNotify);
     previousErrorHandler = XSetErrorHandler(onXError);
     XSetIOErrorHandler(onIOError);
+    // The window manager's close (its close button): freeglut announces it before it destroys
+    // the window, closes the display and exits with status 0, all on the program's own account.
+    glutCloseFunc(stopWatching);
     // freeglut destroys the window itself at exit, after this handler has run
     // (handlers run in reverse order of registration, and freeglut's came first).
     std::atexit(stopWatching);

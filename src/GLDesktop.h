@@ -8,7 +8,9 @@
 // - exitWhenWindowIsGone ends the program with a message and status 1 when
 //   another program destroys the window or the display's connection breaks (a
 //   gallery being written then says that it is incomplete); freeglut itself
-//   would run on without a window, or die of a raw X error.
+//   would run on without a window, or die of a raw X error. The window
+//   manager's close (freeglut destroys the window itself, then exits with
+//   status 0) is told apart through freeglut's close callback.
 // Without X11 (a Windows build) the checks pass and the rest does nothing.
 
 #include <string>
@@ -38,5 +40,7 @@ void setWindowIdentity(const std::vector<RgbaImage>& icons);
 
 // From now on, the current window's destruction by another program or a
 // broken connection to its display ends the program with a message on
-// standard error and exit status 1. A normal exit is not affected.
+// standard error and exit status 1. A normal exit is not affected, nor the
+// window manager's close, which ends the program with status 0 (this sets the
+// current window's close callback).
 void exitWhenWindowIsGone();
