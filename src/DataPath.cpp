@@ -153,8 +153,10 @@ struct ImageCopy {
         std::string text = report.messages;
         if (cutShort())
             text += shortFileMessage(path, report.missingBytes, blackened);
-        std::fputs(text.c_str(), stdout);
-        std::fflush(stdout);
+        if (!text.empty()) {
+            std::fputs(text.c_str(), stdout);
+            std::fflush(stdout);
+        }
     }
 
     // Hands the image read over to target.

@@ -154,8 +154,10 @@ int printed(int result, const BmpReadReport& report, const std::string& name)
     std::string text = report.messages;
     if (result == 1 && report.missingBytes > 0)
         text += shortFileMessage(name, report.missingBytes, true);
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    if (!text.empty()) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+    }
     return result;
 }
 
