@@ -373,5 +373,30 @@ TEST_F(Installed, UnreadableImageInTheWorkingFolderGivesWayToTheInstalledOne)
     }
 }
 
+// A gallery started where the working folder's sun is cut short takes the installed sun in its
+// place, and is written: the black pixels that would make it refuse are in no image it shows.
+TEST_F(Installed, GalleryTakesTheInstalledCopyOfAnImageCutShort)
+{
+    TempDir work("korvath-work");
+    ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+    const std::string sun = work.path() + "/texture/sun.bmp";
+    fs::copy_file(KorvathProcess::sourceDir() + "/texture/sun.bmp", sun);
+    fs::resize_file(sun, fs::file_size(sun) - 1000);
+    TempDir gallery("korvath-install-gallery");
+    std::string out, err;
+    const int status =
+        runCommand("cd " + shellQuote(work.path()) + " && " + viewerEnvPrefix() + shellQuote(binary()) +
+                       " --gallery " + shellQuote(gallery.path()) + " </dev/null",
+                   &out, &err);
+    EXPECT_EQ(status, 0) << out << err;
+    const std::string installed = fs::weakly_canonical(prefix_ + "/share/korvath/texture/sun.bmp").string();
+    EXPECT_EQ(
+        out.find(" file too short: texture/sun.bmp lacks 1000 bytes\nkorvath: using the installed copy " +
+                 installed + " instead\n"),
+        0u)
+        << out;
+    EXPECT_TRUE(fs::is_regular_file(gallery.path() + "/index.html")) << err;
+}
+
 }  // namespace
 }  // namespace e2e
