@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "RGBpixmap.h"
 
@@ -128,17 +131,83 @@ std::string findDataFile(const std::string& relativeName)
     return findDataFile(relativeName, installedDataDir());
 }
 
+namespace {
+// One copy of an image, read into a pixmap of its own: what the reader said, and whether the
+// image can be used as it is.
+struct ImageCopy {
+    std::string path;
+    RGBpixmap image;
+    BmpReadReport report;
+    int result = 0;
+
+    explicit ImageCopy(std::string name) : path(std::move(name)) { result = image.readBMPFile(path, report); }
+
+    // Read, and whole: a file cut short shows black where its pixels are missing.
+    bool usable() const { return result == 1 && report.missingBytes == 0; }
+    bool cutShort() const { return result == 1 && report.missingBytes > 0; }
+
+    // What the reader said; for a copy cut short, with blackened, that its missing pixels
+    // are black in the image used.
+    void print(bool blackened) const
+    {
+        std::string text = report.messages;
+        if (cutShort())
+            text += shortFileMessage(path, report.missingBytes, blackened);
+        if (!text.empty()) {
+            std::fputs(text.c_str(), stdout);
+            std::fflush(stdout);
+        }
+    }
+
+    // Hands the image read over to target.
+    void moveInto(RGBpixmap& target)
+    {
+        std::swap(target.pixel, image.pixel);
+        std::swap(target.nRows, image.nRows);
+        std::swap(target.nCols, image.nCols);
+    }
+};
+}  // namespace
+
 int readDataImage(RGBpixmap& image, const std::string& relativeName, const std::string& installedDir)
 {
     const std::string installed = installedCopy(relativeName, installedDir);
-    // The working folder's copy, when there is one, is read first and reports
-    // its own faults; the installed copy stands in only when it is readable.
-    if (present(relativeName) || installed.empty() || !readableRegularFile(installed)) {
-        const int result = image.readBMPFile(relativeName);
-        if (result == 1 || installed.empty() || !readableRegularFile(installed))
-            return result;
-        std::printf("korvath: using the installed copy %s instead\n", installed.c_str());
-        std::fflush(stdout);
+    // The working folder's copy, when anything goes by its name, is read first. A missing one
+    // is passed over quietly while the installed copy stands in.
+    std::optional<ImageCopy> working;
+    if (present(relativeName) || installed.empty())
+        working.emplace(relativeName);
+    if (working && working->usable()) {
+        working->print(false);
+        working->moveInto(image);
+        return 1;
     }
-    return image.readBMPFile(installed);
+    if (installed.empty()) {
+        working->print(true);
+        if (working->cutShort())
+            working->moveInto(image);
+        return working->result;
+    }
+    ImageCopy fallback(installed);
+    if (fallback.usable()) {
+        if (working) {
+            working->print(false);
+            std::printf("korvath: using the installed copy %s instead\n", installed.c_str());
+            std::fflush(stdout);
+        }
+        fallback.moveInto(image);
+        return 1;
+    }
+    // Neither copy can be used: each place tried is reported, in the order tried. A copy cut
+    // short, the working folder's first, is still better than no image: it is used with its
+    // missing pixels black.
+    if (!working)
+        working.emplace(relativeName);
+    ImageCopy* const used = working->cutShort() ? &*working : fallback.cutShort() ? &fallback : nullptr;
+    working->print(used == &*working);
+    fallback.print(used == &fallback);
+    if (used == nullptr)
+        return 0;
+    used->moveInto(image);
+    return 1;
 }

@@ -28,10 +28,12 @@ std::string findDataFile(const std::string& relativeName, const std::string& ins
 std::string findDataFile(const std::string& relativeName);
 
 // Reads the image relativeName into image, as the viewer reads its textures.
-// The working folder's copy is read when anything goes by its name; if that
-// read fails (a folder, a pipe, an unreadable or broken file: the reader says
-// why) and installedDir holds a readable copy, the copy is read instead, with
-// a line saying so. With no working copy the installed one is read quietly,
-// and with neither the reader reports relativeName as missing. Returns the
-// reader's result, 1 or 0.
+// The working folder's copy is read when anything goes by its name. If it cannot
+// be used (a folder, a pipe, an unreadable or broken file, or one cut short,
+// whose missing pixels would show black: the reader says why) and installedDir
+// holds a copy that can, that copy is read instead, with a line saying so. With
+// no working copy the installed one is read quietly. When neither can be used,
+// each place tried is reported with its reason, and a copy cut short (the
+// working folder's first) is used as it is, its missing pixels black; else the
+// image is left as it was. Returns 1 when an image was read, else 0.
 int readDataImage(RGBpixmap& image, const std::string& relativeName, const std::string& installedDir);

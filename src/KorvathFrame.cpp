@@ -17,10 +17,11 @@ void setUpScene()
 
     pix[0].makeCheckerboard();
     pix[0].setTexture(0);
-    // Each image is uploaded before the next file is read; a file that cannot
-    // be read is reported and leaves its image empty. An image missing from
-    // the working folder, or unreadable there, is taken from the installed data
-    // folder, if there.
+    // Each image is uploaded before the next file is read. An image missing
+    // from the working folder, or unusable there (unreadable, broken or cut
+    // short), is taken from the installed data folder, if usable there; one
+    // usable nowhere is reported for each place and leaves its image empty, or
+    // black where a file cut short lacks its pixels.
     const std::string installedDir = installedDataDir();
     for (int i = 1; i < kTextureCount; ++i) {
         readDataImage(pix[i], kTexturePaths[i], installedDir);

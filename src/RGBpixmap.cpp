@@ -135,10 +135,30 @@ std::string notARegularFile(const std::string& fname)
 }
 
 // The line that follows a message lacking the file's name or the reason.
+void explain(BmpReadReport& report, const std::string& fname, const std::string& reason)
+{
+    report.messages += "korvath: " + fname + ": " + reason + "\n";
+}
+
+// The same line, printed at once, for the writer.
 void explain(const std::string& fname, const std::string& reason)
 {
     std::printf("korvath: %s: %s\n", fname.c_str(), reason.c_str());
     std::fflush(stdout);
+}
+
+// What a read found, printed as the reader has always printed it: its messages, then the line
+// about a file cut short, whose missing pixels the image shows black.
+int printed(int result, const BmpReadReport& report, const std::string& name)
+{
+    std::string text = report.messages;
+    if (result == 1 && report.missingBytes > 0)
+        text += shortFileMessage(name, report.missingBytes, true);
+    if (!text.empty()) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+    }
+    return result;
 }
 
 std::string byteCount(unsigned long long n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
@@ -170,7 +190,8 @@ namespace {
 // Reads the image in from into pm: 1 on success, 0 on failure (pm is then
 // unchanged). size is how many bytes from holds, when known; name stands for
 // them in the messages.
-int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> size, const std::string& name)
+int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> size, const std::string& name,
+            BmpReadReport& report)
 {
     ByteSource in(from);
     const bool sizeKnown = size.has_value();
@@ -198,71 +219,87 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     // like a header by chance.
     const bool bmpSignature = signature0 == 'B' && signature1 == 'M';
     const char* const notBmp = "not a BMP file";
+    // The line the reader has always printed for another bit depth, which a header cut
+    // before its bit depth also reads as.
+    const char* const not24Bits = "not a 24 bit/pixelimage!\n";
 
+    // A header cut short holds no image, whatever the bytes it has say: from 29 bytes on
+    // they even read as 24 bits per pixel, and the zeros in place of the rest as a data
+    // offset of 0 and no compression.
+    if (headerMissing > 0) {
+        if (bitsPerPixel != 24)
+            report.messages += not24Bits;
+        const unsigned long long held = static_cast<unsigned long long>(kHeaderBytes - headerMissing);
+        explain(report, name,
+                held == 0 ? std::string("the file is empty")
+                          : "only " + byteCount(held) + ", too short for the " +
+                                std::to_string(kHeaderBytes) + "-byte header of a BMP image");
+        return 0;
+    }
     if (bitsPerPixel != 24) {
-        std::printf("not a 24 bit/pixelimage!\n");
-        if (sizeKnown && fileSize == 0)
-            explain(name, "the file is empty");
-        else if (sizeKnown && headerMissing > 0)
-            explain(name, "only " + byteCount(fileSize) + ", too short for the " +
-                              std::to_string(kHeaderBytes) + "-byte header of a BMP image");
-        else if (!bmpSignature)
-            explain(name, notBmp);
-        else if (!sizeKnown)
-            explain(name, "not a 24-bit image");
+        report.messages += not24Bits;
+        if (!bmpSignature)
+            explain(report, name, notBmp);
         else
-            explain(name, std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
+            explain(report, name,
+                    std::to_string(bitsPerPixel) + " bits per pixel; only 24-bit images are read");
         return 0;
     }
     if (!bmpSignature) {
-        explain(name, notBmp);
+        explain(report, name, notBmp);
         return 0;
     }
     if (compression != 0) {
-        explain(name, "compressed (compression " + std::to_string(compression) +
-                          "); only uncompressed 24-bit images are read");
+        explain(report, name,
+                "compressed (compression " + std::to_string(compression) +
+                    "); only uncompressed 24-bit images are read");
         return 0;
     }
 
     // The header's numbers are signed 32-bit in the format. A negative one (a
-    // top-down file) or one too large to hold is refused before anything is
-    // allocated; sizes are computed in 64 bits so they cannot wrap.
+    // top-down file, or a width that is none) or one too large to hold is refused
+    // before anything is allocated; sizes are computed in 64 bits so they cannot wrap.
     const std::int32_t w = static_cast<std::int32_t>(width);
     const std::int32_t h = static_cast<std::int32_t>(height);
     const long long count = static_cast<long long>(w) * static_cast<long long>(h);
     if (w < 0 || h < 0 || w > RGBpixmap::kMaxSide || h > RGBpixmap::kMaxSide ||
         count > RGBpixmap::kMaxPixels) {
-        std::printf("unsupported image size: %d x %d\n", static_cast<int>(w), static_cast<int>(h));
-        if (h < 0 && w >= 0)
-            explain(name, "top-down images are not supported");
+        report.messages += "unsupported image size: " + std::to_string(w) + " x " + std::to_string(h) + "\n";
+        if (w < 0)
+            explain(report, name, "the width is negative (" + std::to_string(w) + ")");
+        else if (h < 0)
+            explain(report, name, "top-down images are not supported");
         else
-            explain(name, "images of up to " + std::to_string(RGBpixmap::kMaxSide) + " pixels a side and " +
-                              std::to_string(RGBpixmap::kMaxPixels) + " pixels in all are read");
+            explain(report, name,
+                    "images of up to " + std::to_string(RGBpixmap::kMaxSide) + " pixels a side and " +
+                        std::to_string(RGBpixmap::kMaxPixels) + " pixels in all are read");
         return 0;
     }
     // An image without pixels would make an empty texture and an empty picture.
     if (count == 0) {
-        explain(name, "the image has no pixels (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+        explain(report, name,
+                "the image has no pixels (" + std::to_string(w) + " x " + std::to_string(h) + ")");
         return 0;
     }
 
     // Tools that write a larger information header put the pixels further on;
-    // the data offset says where. Data at byte 54 is read as it always was,
-    // even from input cut short inside the header.
+    // the data offset says where. Data at byte 54 is read as it always was.
     if (dataOffset != kHeaderBytes) {
         if (dataOffset < kHeaderBytes) {
-            explain(name, "the pixel data offset " + std::to_string(dataOffset) + " lies inside the " +
-                              std::to_string(kHeaderBytes) + "-byte header");
+            explain(report, name,
+                    "the pixel data offset " + std::to_string(dataOffset) + " lies inside the " +
+                        std::to_string(kHeaderBytes) + "-byte header");
             return 0;
         }
         if (!sizeKnown || dataOffset > fileSize) {
-            explain(name, "the pixel data offset " + std::to_string(dataOffset) +
-                              " lies past the end of the file (" + byteCount(fileSize) + ")");
+            explain(report, name,
+                    "the pixel data offset " + std::to_string(dataOffset) +
+                        " lies past the end of the file (" + byteCount(fileSize) + ")");
             return 0;
         }
         if (from.pubseekpos(static_cast<std::streamoff>(dataOffset), std::ios::in) !=
             std::streampos(static_cast<std::streamoff>(dataOffset))) {
-            explain(name, "cannot reach the pixel data at byte " + std::to_string(dataOffset));
+            explain(report, name, "cannot reach the pixel data at byte " + std::to_string(dataOffset));
             return 0;
         }
     }
@@ -315,17 +352,27 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     pm.pixel = fresh.release();
     pm.nRows = rows;
     pm.nCols = cols;
-    if (missing > 0) {
-        std::printf(" file too short: %s lacks %lld bytes; the missing pixels are black\n", name.c_str(),
-                    missing);
-        std::fflush(stdout);
-    }
+    report.missingBytes = missing;
     return 1;
 }
 }  // namespace
 
+std::string shortFileMessage(const std::string& name, long long missing, bool blackened)
+{
+    return " file too short: " + name + " lacks " + std::to_string(missing) + " bytes" +
+           (blackened ? "; the missing pixels are black" : "") + "\n";
+}
+
 int RGBpixmap::readBMPFile(std::string fname)
 {
+    BmpReadReport report;
+    const int result = readBMPFile(fname, report);
+    return printed(result, report, fname);
+}
+
+int RGBpixmap::readBMPFile(const std::string& fname, BmpReadReport& report)
+{
+    report = BmpReadReport();
     // The type is checked before the file is opened: opening a named pipe
     // waits for a writer, and reading a device may never end.
     std::string reason = notARegularFile(fname);
@@ -343,9 +390,8 @@ int RGBpixmap::readBMPFile(std::string fname)
             reason = errno != 0 ? std::strerror(errno) : "the file cannot be opened";
     }
     if (!reason.empty()) {
-        std::printf(" can't open file: %s\n", fname.c_str());
-        std::fflush(stdout);
-        explain(fname, reason);
+        report.messages += " can't open file: " + fname + "\n";
+        explain(report, fname, reason);
         return 0;
     }
     std::error_code sizeError;
@@ -355,12 +401,12 @@ int RGBpixmap::readBMPFile(std::string fname)
     // from the buffer directly. The image is then left as it was.
     try {
         return readBMP(*this, *file.rdbuf(),
-                       sizeError ? std::nullopt : std::optional<std::uintmax_t>(fileSize), fname);
+                       sizeError ? std::nullopt : std::optional<std::uintmax_t>(fileSize), fname, report);
     } catch (const std::ios_base::failure& failure) {
         const std::error_code& code = failure.code();
         const bool fromSystem =
             code.category() == std::generic_category() || code.category() == std::system_category();
-        explain(fname,
+        explain(report, fname,
                 fromSystem && code.value() != 0 ? std::strerror(code.value()) : "the file cannot be read");
         return 0;
     }
@@ -369,7 +415,8 @@ int RGBpixmap::readBMPFile(std::string fname)
 int RGBpixmap::readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name)
 {
     MemoryBytes bytes(data, size);
-    return readBMP(*this, bytes, size, name);
+    BmpReadReport report;
+    return printed(readBMP(*this, bytes, size, name, report), report, name);
 }
 
 int RGBpixmap::writeBMPFile(std::string fname) const

@@ -14,6 +14,20 @@ public:
     mRGB(unsigned char red, unsigned char green, unsigned char blue) : r(red), g(green), b(blue) {}
 };
 
+// What one read of an image file found, for a caller that has other copies of the image to
+// turn to and so decides itself what to print and which copy to keep.
+struct BmpReadReport {
+    // The lines the read would print, in order, but for the one about a file cut short.
+    std::string messages;
+    // Bytes of pixel rows (padding included) the file lacks: the image read holds black
+    // pixels in their place. 0 for a whole file.
+    long long missingBytes = 0;
+};
+
+// The line that reports a file lacking missing bytes of its pixel rows. With blackened, it
+// also says that the image read from it shows those pixels black.
+std::string shortFileMessage(const std::string& name, long long missing, bool blackened);
+
 // Little-endian byte helpers on the writer's file stream.
 void putShort(unsigned short v);
 void putLong(unsigned long v);
@@ -36,6 +50,9 @@ public:
 
     // 1 on success, 0 on failure (the pixmap is then unchanged).
     int readBMPFile(std::string fname);
+    // The same read, printing nothing: what it would print, and how many bytes of pixels the
+    // file lacks, go into report.
+    int readBMPFile(const std::string& fname, BmpReadReport& report);
     // The same read from the size bytes at data, as they would lie in a file;
     // name stands for them in the messages where a file's name would.
     int readBMPBytes(const unsigned char* data, std::size_t size, const std::string& name);

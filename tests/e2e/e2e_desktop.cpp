@@ -274,7 +274,13 @@ TEST_F(Desktop, ImageThatFailsToReadIsReportedAndPassedOver)
     const std::optional<int> status = app.waitForExit();
     ASSERT_TRUE(status.has_value()) << app.error();
     EXPECT_EQ(*status, 0) << app.errorOutput();
-    EXPECT_EQ(app.output(), message);
+    // The installed copy beside the build's binary is tried in its place, and holds none.
+    const std::string installed = (fs::canonical(KorvathProcess::binaryPath()).parent_path() / ".." /
+                                   "share" / "korvath" / "texture" / "sun.bmp")
+                                      .lexically_normal()
+                                      .string();
+    EXPECT_EQ(app.output(), message + " can't open file: " + installed + "\nkorvath: " + installed +
+                                ": No such file or directory\n");
 
     TempDir gallery("korvath-desktop-gallery");
     std::string out, err;

@@ -279,55 +279,91 @@ TEST_F(Installed, ImageInTheWorkingFolderWinsOverTheInstalledOne)
         << saveArtifact(frame, "install-working-folder");
 }
 
-TEST_F(Installed, ImageMissingFromBothFoldersIsReportedAsBefore)
+// An image that neither folder holds in a usable form is reported for each place tried, the
+// installed copy by its own path and reason, and the viewer starts without it. Root reads any
+// file whatever its mode, so a folder in the file's place stands for an unreadable copy.
+TEST_F(Installed, ImageUnusableInBothFoldersIsReportedForEachPlace)
 {
-    // A copy of the installed tree without the sun.
-    TempDir copy("korvath-prefix-copy");
-    fs::copy(prefix_, copy.path(), fs::copy_options::recursive);
-    ASSERT_TRUE(fs::remove(copy.path() + "/share/korvath/texture/sun.bmp"));
+    struct Case {
+        const char* name;
+        bool folder;  // a folder in the installed file's place, else nothing there
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", false, "No such file or directory"},
+        {"a folder in its place", true, "a folder, not an image file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A copy of the installed tree without the sun.
+        TempDir copy("korvath-prefix-copy");
+        fs::copy(prefix_, copy.path(), fs::copy_options::recursive);
+        const std::string installedSun = copy.path() + "/share/korvath/texture/sun.bmp";
+        ASSERT_TRUE(fs::remove(installedSun));
+        if (c.folder) {
+            ASSERT_TRUE(fs::create_directory(installedSun));
+        }
 
-    TempDir elsewhere("korvath-elsewhere");
-    KorvathProcess app(elsewhere.path(), copy.path() + "/bin/korvath");
-    ASSERT_TRUE(app.start()) << app.error();
-    // The images are all read before the first frame.
-    Image frame;
-    ASSERT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
-        << app.error() << "\n  screenshot: " << saveArtifact(frame, "install-missing-sun");
-    // The report is waited for rather than read at once: the window's picture is read from the
-    // screen, where an earlier viewer's window may still lie over it for a moment.
-    const std::string lastLine = "korvath: texture/sun.bmp: No such file or directory\n";
-    EXPECT_TRUE(app.waitForOutput(lastLine, kDefaultTimeout)) << app.error();
-    EXPECT_EQ(app.output(), missingMessage("sun.bmp") + lastLine);
-    EXPECT_TRUE(app.running());
+        TempDir elsewhere("korvath-elsewhere");
+        KorvathProcess app(elsewhere.path(), copy.path() + "/bin/korvath");
+        ASSERT_TRUE(app.start()) << app.error();
+        // The images are all read before the first frame.
+        Image frame;
+        ASSERT_TRUE(app.waitForScreen(axesShown, kDefaultTimeout, &frame))
+            << app.error() << "\n  screenshot: " << saveArtifact(frame, "install-missing-sun");
+        // The report is waited for rather than read at once: the window's picture is read from
+        // the screen, where an earlier viewer's window may still lie over it for a moment.
+        const std::string installed = fs::weakly_canonical(installedSun).string();
+        const std::string lastLine = "korvath: " + installed + ": " + c.reason + "\n";
+        EXPECT_TRUE(app.waitForOutput(lastLine, kDefaultTimeout)) << app.error();
+        EXPECT_EQ(app.output(), missingMessage("sun.bmp") +
+                                    "korvath: texture/sun.bmp: No such file or directory\n" +
+                                    " can't open file: " + installed + "\n" + lastLine);
+        EXPECT_TRUE(app.running());
+    }
 }
 
-// An image in the working folder that cannot be read (a named pipe, an empty file) is
-// reported, and the installed copy is used in its place, with a line saying so.
+// An image in the working folder that cannot be used (a named pipe, an empty file, a file cut
+// short in its header or in its pixels, which would show black) is reported, and the installed
+// copy is used in its place, with a line saying so.
 TEST_F(Installed, UnreadableImageInTheWorkingFolderGivesWayToTheInstalledOne)
 {
     const Image reference = referenceFrame();
     ASSERT_FALSE(reference.empty());
+    enum class Fault { Pipe, Empty, HeaderCut, PixelsCut };
     struct Case {
         const char* name;
-        bool pipe;  // else an empty file
+        const char* artifact;
+        Fault fault;
         std::string report;
     };
     const Case cases[] = {
-        {"a named pipe", true, " can't open file: texture/mandrill.bmp\nkorvath: texture/mandrill.bmp: a named pipe, not an image file\n"},
-        {"an empty file", false, "not a 24 bit/pixelimage!\nkorvath: texture/mandrill.bmp: the file is empty\n"},
+        {"a named pipe", "pipe", Fault::Pipe,
+         " can't open file: texture/mandrill.bmp\nkorvath: texture/mandrill.bmp: a named pipe, not an image "
+         "file\n"},
+        {"an empty file", "empty", Fault::Empty,
+         "not a 24 bit/pixelimage!\nkorvath: texture/mandrill.bmp: the file is empty\n"},
+        {"cut inside the header", "header-cut", Fault::HeaderCut,
+         "korvath: texture/mandrill.bmp: only 40 bytes, too short for the 54-byte header of a BMP image\n"},
+        {"cut inside the pixels", "pixels-cut", Fault::PixelsCut,
+         " file too short: texture/mandrill.bmp lacks 1000 bytes\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir work("korvath-work");
         ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
         const std::string mandrill = work.path() + "/texture/mandrill.bmp";
-        if (c.pipe) {
+        if (c.fault == Fault::Pipe) {
             ASSERT_EQ(mkfifo(mandrill.c_str(), 0600), 0);
-        } else {
+        } else if (c.fault == Fault::Empty) {
             std::ofstream{mandrill};
+        } else {
+            // The shipped image, cut short: whatever it still holds is not shown.
+            fs::copy_file(KorvathProcess::sourceDir() + "/texture/mandrill.bmp", mandrill);
+            fs::resize_file(mandrill, c.fault == Fault::HeaderCut ? 40 : fs::file_size(mandrill) - 1000);
         }
         KorvathProcess app(work.path(), binary());
-        const Image frame = texturedFrame(app, std::string("install-unreadable-") + (c.pipe ? "pipe" : "empty"));
+        const Image frame = texturedFrame(app, std::string("install-unreadable-") + c.artifact);
         ASSERT_FALSE(frame.empty());
         const std::string installed =
             fs::weakly_canonical(prefix_ + "/share/korvath/texture/mandrill.bmp").string();
@@ -335,6 +371,31 @@ TEST_F(Installed, UnreadableImageInTheWorkingFolderGivesWayToTheInstalledOne)
         EXPECT_EQ(differentOffTheAxes(frame, reference), 0)
             << "the installed image is not shown\n  screenshot: " << saveArtifact(frame, "install-unreadable");
     }
+}
+
+// A gallery started where the working folder's sun is cut short takes the installed sun in its
+// place, and is written: the black pixels that would make it refuse are in no image it shows.
+TEST_F(Installed, GalleryTakesTheInstalledCopyOfAnImageCutShort)
+{
+    TempDir work("korvath-work");
+    ASSERT_TRUE(fs::create_directory(work.path() + "/texture"));
+    const std::string sun = work.path() + "/texture/sun.bmp";
+    fs::copy_file(KorvathProcess::sourceDir() + "/texture/sun.bmp", sun);
+    fs::resize_file(sun, fs::file_size(sun) - 1000);
+    TempDir gallery("korvath-install-gallery");
+    std::string out, err;
+    const int status =
+        runCommand("cd " + shellQuote(work.path()) + " && " + viewerEnvPrefix() + shellQuote(binary()) +
+                       " --gallery " + shellQuote(gallery.path()) + " </dev/null",
+                   &out, &err);
+    EXPECT_EQ(status, 0) << out << err;
+    const std::string installed = fs::weakly_canonical(prefix_ + "/share/korvath/texture/sun.bmp").string();
+    EXPECT_EQ(
+        out.find(" file too short: texture/sun.bmp lacks 1000 bytes\nkorvath: using the installed copy " +
+                 installed + " instead\n"),
+        0u)
+        << out;
+    EXPECT_TRUE(fs::is_regular_file(gallery.path() + "/index.html")) << err;
 }
 
 }  // namespace

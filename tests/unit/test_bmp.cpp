@@ -665,7 +665,8 @@ TEST_F(BmpTest, PaddingBytesAreSkippedWhateverTheyHold)
 
 // Sizes that cannot be read are refused before anything is allocated (an attempt at the
 // huge ones would abort under the address sanitizer, or replace the image). A top-down file
-// stores a negative height; it is refused with a line that says so.
+// stores a negative height, and a negative width is no width at all; each is refused with a
+// line that says so, not with the size limits.
 TEST_F(BmpTest, ImpossibleDimensionsAreRefused)
 {
     const std::string limits = "images of up to 16384 pixels a side and 16777216 pixels in all are read";
@@ -679,8 +680,11 @@ TEST_F(BmpTest, ImpossibleDimensionsAreRefused)
     const Case cases[] = {
         {"negative height", 2, static_cast<std::uint32_t>(-2), "2 x -2", topDown},
         {"most negative height", 1, 0x80000000u, "1 x -2147483648", topDown},
-        {"negative width", static_cast<std::uint32_t>(-2), 2, "-2 x 2", limits},
-        {"both negative", 0xFFFFFFFFu, 0xFFFFFFFFu, "-1 x -1", limits},
+        {"negative width", static_cast<std::uint32_t>(-2), 2, "-2 x 2", "the width is negative (-2)"},
+        {"negative width, no rows", static_cast<std::uint32_t>(-2), 0, "-2 x 0",
+         "the width is negative (-2)"},
+        {"most negative width", 0x80000000u, 1, "-2147483648 x 1", "the width is negative (-2147483648)"},
+        {"both negative", 0xFFFFFFFFu, 0xFFFFFFFFu, "-1 x -1", "the width is negative (-1)"},
         {"100000 x 100000", 100000, 100000, "100000 x 100000", limits},
         {"widest", 0x7FFFFFFF, 1, "2147483647 x 1", limits},
         {"tallest", 1, 0x7FFFFFFF, "1 x 2147483647", limits},
@@ -754,7 +758,6 @@ TEST_F(BmpTest, ShortFileIsReportedWithTheBytesMissing)
     const Case cases[] = {{"complete", 3, 3, 54 + 36, 0},
                           {"one byte short", 3, 3, 54 + 35, 1},
                           {"header only", 3, 3, 54, 36},
-                          {"ends inside the header", 3, 3, 40, 50},
                           {"largest image, header only", 16384, 1024, 54, 16384LL * 3 * 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -780,6 +783,32 @@ TEST_F(BmpTest, ShortFileIsReportedWithTheBytesMissing)
         if (count > 0 && c.missing >= rowLength(c.width)) {
             EXPECT_TRUE(samePixel(pm.pixel[count - 1], mRGB())) << "the last pixel is black";
         }
+    }
+}
+
+// A file that ends anywhere inside the 54-byte header is refused with the bytes it holds,
+// whether or not the bytes it still has read as 24 bits per pixel (they do from 29 bytes on);
+// the line the reader has always printed for another bit depth comes first where the cut
+// leaves the depth short of 24.
+TEST_F(BmpTest, FileCutInsideTheHeaderIsRefused)
+{
+    Header h;
+    h.width = 3;
+    h.height = 3;
+    const Bytes whole = concat(headerBytes(h), pixelRows(3, 3));
+    for (std::size_t length = 1; length < 54; ++length) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+        const std::string file = writeFixture("cut.bmp", Bytes(whole.begin(), whole.begin() + length));
+        RGBpixmap pm;
+        fillPattern(pm, 2, 5);
+        const Snapshot before(pm);
+        StdoutCapture out;
+        EXPECT_EQ(pm.readBMPFile(file), 0);
+        const std::string held = std::to_string(length) + (length == 1 ? " byte" : " bytes");
+        EXPECT_EQ(out.take(), std::string(length <= 28 ? "not a 24 bit/pixelimage!\n" : "") +
+                                  "korvath: " + file + ": only " + held +
+                                  ", too short for the 54-byte header of a BMP image\n");
+        before.expectUnchanged(pm);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataPath.h"
 #include "GalleryFileTest.h"
 #include "GalleryFiles.h"
 #include "GalleryFolder.h"
@@ -746,6 +747,70 @@ TEST_F(GalleryFileTest, RefusesAnImageThatLacksPixels)
         EXPECT_EQ(problem.empty(), !c.refused) << problem;
         if (c.refused) {
             EXPECT_NE(problem.find(name), std::string::npos) << problem;
+        }
+    }
+    fs::current_path(before);
+    pix[2].makeCheckerboard();
+}
+
+// The gallery goes by the image the viewer used: a working copy cut short gives way to a whole
+// installed one, and then nothing lacks pixels; only a cut-short copy that is used, because no
+// whole copy exists, makes the gallery refuse.
+TEST_F(GalleryFileTest, GoesByTheCopyTheViewerUsed)
+{
+    enum class Copy { Whole, PixelsCut, HeaderCut, Missing };
+    struct Case {
+        const char* name;
+        Copy inWork, installed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"working copy cut short, installed whole", Copy::PixelsCut, Copy::Whole, false},
+        {"working copy cut in the header, installed whole", Copy::HeaderCut, Copy::Whole, false},
+        {"working copy whole, installed cut short", Copy::Whole, Copy::PixelsCut, false},
+        {"only installed, cut short", Copy::Missing, Copy::PixelsCut, true},
+        {"both cut short", Copy::PixelsCut, Copy::PixelsCut, true},
+        {"working copy cut in the header, installed cut short", Copy::HeaderCut, Copy::PixelsCut, true},
+    };
+    for (int i = 1; i < kTextureCount; ++i)
+        pix[i].makeCheckerboard();
+    const fs::path before = fs::current_path();
+    const fs::path work = dir / "work";
+    const fs::path installed = dir / "share" / "korvath";
+    const std::string name = kTexturePaths[2];
+    // A 64 x 64 image: the 54-byte header and 64 rows of 192 bytes.
+    constexpr std::uintmax_t kWhole = 54 + 64 * 192;
+    const auto place = [&](const fs::path& file, Copy copy) {
+        fs::remove_all(file.parent_path());
+        if (copy == Copy::Missing)
+            return;
+        fs::create_directories(file.parent_path());
+        RGBpixmap image;
+        image.makeCheckerboard();
+        ASSERT_EQ(image.writeBMPFile(file.string()), 1);
+        if (copy == Copy::PixelsCut)
+            fs::resize_file(file, kWhole - 1000);
+        if (copy == Copy::HeaderCut)
+            fs::resize_file(file, 40);
+    };
+    fs::create_directories(work);
+    fs::current_path(work);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(work / name, c.inWork);
+        place(installed / name, c.installed);
+        RGBpixmap empty;
+        std::swap(pix[2].pixel, empty.pixel);
+        std::swap(pix[2].nRows, empty.nRows);
+        std::swap(pix[2].nCols, empty.nCols);
+        testing::internal::CaptureStdout();
+        const int result = readDataImage(pix[2], name, installed.string());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 1);
+        const std::string problem = galleryImageProblem(installed.string());
+        EXPECT_EQ(problem.empty(), !c.refused) << problem;
+        if (c.refused) {
+            EXPECT_NE(problem.find("could not be read in full"), std::string::npos) << problem;
         }
     }
     fs::current_path(before);
