@@ -424,6 +424,27 @@ TEST_F(Gallery, RefusesAFolderThatIsNotAGallerysAndLeavesItAsItWas)
     }
 }
 
+// Without a display scripts/run.sh renders the gallery on an Xvfb of its own, and hands on the
+// viewer's refusal as the viewer gave it: on standard error, with its status. The refusal
+// names an index.html that is a folder as such.
+TEST_F(Gallery, RunScriptWithoutADisplayKeepsTheRefusalOnStandardError)
+{
+    TempDir tmp("korvath-gallery-run-script");
+    const fs::path dir = fs::path(tmp.path()) / "site";
+    fs::create_directories(dir / "index.html");
+    const std::string script = quote(KorvathProcess::sourceDir() + "/scripts/run.sh");
+    std::string out;
+    std::string err;
+    const int status = runCommand("env -u DISPLAY KORVATH_RUN_BINARY=" + quote(KorvathProcess::binaryPath()) +
+                                      " bash " + script + " --gallery " + quote(dir.string()) + " </dev/null",
+                                  &out, &err);
+    EXPECT_EQ(status, 1) << out << err;
+    const std::string refusal = "korvath: " + (dir / "index.html").string() + " is a folder, not a file";
+    EXPECT_NE(err.find(refusal), std::string::npos) << err;
+    EXPECT_EQ(out.find("korvath:"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_directory(dir / "index.html"));
+}
+
 // A second gallery into a folder that a first is writing is refused, saying so, and the first
 // finishes whole.
 TEST_F(Gallery, ASecondGalleryIntoTheSameFolderIsRefusedWhileTheFirstRuns)
