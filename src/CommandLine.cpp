@@ -220,5 +220,6 @@ std::string usageText()
            "\n"
            "New to it? The tour walks through a first session in eleven steps: docs/tour.md\n"
            "in the source tree, installed as share/doc/korvath/tour.md beside the program's\n"
-           "bin/ folder (/usr/share/doc/korvath/tour.md from the Debian package).\n";
+           "bin/ folder (/usr/share/doc/korvath/tour.md from the Debian package), and beside\n"
+           "it as tour.html, a page for a web browser.\n";
 }

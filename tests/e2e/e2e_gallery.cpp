@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,32 @@ TEST_F(Gallery, OwnBackFaceAgreesWithOpenGlCullingForFilledShadings)
             }
             EXPECT_LE(differing, kCullingAgreementPixels);
         }
+}
+
+// The captions link the tour's page that the build made beside the program, which a browser shows
+// with its pictures, not the Markdown.
+TEST_F(Gallery, IndexLinksTheToursPageWithItsPictures)
+{
+    ASSERT_EQ(run().status, 0) << run().err;
+    std::ifstream in(run().dir / "index.html");
+    const std::string index((std::istreambuf_iterator<char>(in)), {});
+    const fs::path page = fs::path(KorvathProcess::binaryPath()).parent_path() / "doc" / "tour.html";
+    const std::string href = "<a href=\"file://" + page.lexically_normal().string() + "#step-1\">";
+    EXPECT_NE(index.find(href), std::string::npos) << "no " << href;
+    EXPECT_EQ(index.find("tour.md"), std::string::npos);
+
+    std::ifstream pageIn(page);
+    const std::string html((std::istreambuf_iterator<char>(pageIn)), {});
+    EXPECT_NE(html.find("<a id=\"step-1\"></a>"), std::string::npos) << page;
+    int pictures = 0;
+    for (size_t at = html.find("<img src=\""); at != std::string::npos;
+         at = html.find("<img src=\"", at + 1)) {
+        const size_t start = at + std::strlen("<img src=\"");
+        const std::string src = html.substr(start, html.find('"', start) - start);
+        EXPECT_TRUE(fs::is_regular_file(page.parent_path() / src)) << src;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 11) << "one picture a step at least";
 }
 
 TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)

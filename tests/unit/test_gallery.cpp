@@ -443,6 +443,54 @@ TEST(GalleryTourTest, FindsTheTourBelowTheWorkingFolder)
     EXPECT_EQ(with, "file://" + base + "/my%20%231%20tree/docs/tour.md");
 }
 
+// The index page links the tour's page, which a browser shows with its pictures: the one a build
+// keeps in doc/ beside the program, else the one installed with the documentation. The
+// Markdown below the working folder is linked only when neither is there.
+TEST(GalleryTourTest, LinksTheToursPageBesideTheProgramFirst)
+{
+    char pattern[] = "/tmp/korvath-tour-page.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = fs::path(pattern);
+    const fs::path build = root / "build";
+    const fs::path bin = root / "usr" / "bin";
+    const fs::path installed = root / "usr" / "share" / "doc" / "korvath";
+    const fs::path source = root / "source";
+    fs::create_directories(build / "doc");
+    fs::create_directories(bin);
+    fs::create_directories(installed);
+    fs::create_directories(source / "docs");
+    std::ofstream(source / "docs" / "tour.md") << "# Tour\n";
+    std::ofstream(build / "doc" / "tour.html") << "<h1>Tour</h1>\n";
+    std::ofstream(installed / "tour.md") << "# Tour\n";
+    std::ofstream(installed / "tour.html") << "<h1>Tour</h1>\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(source);
+    struct Case {
+        const char* name;
+        fs::path executableDir;
+        std::string url;
+    };
+#ifdef _WIN32
+    const std::string base = "file:///" + fs::absolute(pattern).generic_string();
+#else
+    const std::string base = std::string("file://") + pattern;
+#endif
+    const Case cases[] = {
+        {"a build tree, run from the source tree", build, base + "/build/doc/tour.html"},
+        {"an installed program, run from the source tree", bin, base + "/usr/share/doc/korvath/tour.html"},
+        {"a program with no page beside it", root / "elsewhere", base + "/source/docs/tour.md"},
+    };
+    std::vector<std::string> urls;
+    for (const Case& c : cases)
+        urls.push_back(galleryTourUrl(c.executableDir.string()));
+    fs::current_path(before);
+    fs::remove_all(pattern);
+    for (size_t i = 0; i < urls.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(urls[i], cases[i].url);
+    }
+}
+
 // ---- Files -------------------------------------------------------------------
 
 // The PNG files are written by the GL layer; their tests are in gl/gl_gallery_png.cpp.
