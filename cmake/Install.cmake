@@ -17,11 +17,12 @@ install(FILES ${KORVATH_ICON} DESTINATION share/icons/hicolor/256x256/apps)
 # The man page's header carries the version.
 configure_file(data/korvath.1.in ${PROJECT_BINARY_DIR}/korvath.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/korvath.1 DESTINATION share/man/man1)
-# The tour of a first lab session goes with the README; the gallery's index page links to it.
-# The teaching notes go with them. All are installed with the pictures they show
-# (cmake/InstallDocs.cmake).
+# The tour of a first lab session goes with the README, and the teaching notes with them. All
+# are installed with the pictures they show (cmake/InstallDocs.cmake), and the tour as a page,
+# tour.html, too: the gallery's index page links to that, which a browser shows with its pictures.
 include(cmake/InstallDocs.cmake)
-korvath_install_docs(DESTINATION share/doc/korvath MARKDOWN README.md docs/tour.md docs/teaching-notes.md)
+korvath_install_docs(DESTINATION share/doc/korvath MARKDOWN README.md docs/tour.md docs/teaching-notes.md
+                     HTML docs/tour.md)
 install(FILES LICENSE DESTINATION share/doc/korvath)
 
 # ---------------------------------------------------------------- Debian package

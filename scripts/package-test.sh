@@ -57,12 +57,14 @@ common=(
     share/doc/korvath/README.md
     share/doc/korvath/tour.md
     share/doc/korvath/teaching-notes.md
+    share/doc/korvath/tour.html
 )
 in_package=("${common[@]}" share/man/man1/korvath.1.gz share/doc/korvath/copyright
     share/doc/korvath/changelog.gz)
 in_prefix=("${common[@]}" share/man/man1/korvath.1 share/doc/korvath/LICENSE)
 
-# The pictures the installed documents show; check_doc_links checks them.
+# The pictures the installed documents (the tour as Markdown and as a page) show;
+# check_doc_links checks them.
 pictures=share/doc/korvath/images/
 
 # Compares a listing of files (one per line, relative) with the expected ones, leaving out the
@@ -85,12 +87,23 @@ echo "=== package: contents (dpkg-deb -c)"
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }')
 same_files "the package" "$listing" "${in_package[@]}"
 
+# The targets of the links and pictures of an installed document, one a line: Markdown's
+# "](target" and, in a page, href="target" and src="target".
+doc_targets() {
+    case $1 in
+    *.md) grep -o '\]([^) ]*' "$1" | cut -c3- ;;
+    *.html) grep -oE '(href|src)="[^"]*"' "$1" | cut -d'"' -f2 ;;
+    esac
+}
+
 # Every link of the installed documentation that is not a web address or an anchor names a
-# file installed beside it, and every installed picture is shown by one of them.
+# file installed beside it, and every installed picture is shown by one of them. The tour's
+# page shows every picture its Markdown shows.
 check_doc_links() {
     local what=$1 doc=$2/share/doc/korvath
     local md target shown="" broken=0
-    for md in "$doc"/*.md; do
+    for md in "$doc"/*.md "$doc"/*.html; do
+        [[ -f "$md" ]] || continue
         while IFS= read -r target; do
             target=${target%%#*}
             [[ -z "$target" || "$target" =~ ^[a-zA-Z][a-zA-Z0-9+.-]*: ]] && continue
@@ -99,9 +112,16 @@ check_doc_links() {
                 fail "$what: ${md##*/} links $target, which is not installed"
                 broken=1
             fi
-        done < <(grep -o '\]([^) ]*' "$md" | cut -c3-)
+        done < <(doc_targets "$md")
     done
     ((broken == 0)) && pass "$what: every link of the installed README, tour and teaching notes resolves"
+    if [[ "$(doc_targets "$doc/tour.md" | grep '^images/' | sort -u)" == \
+        "$(doc_targets "$doc/tour.html" | grep '^images/' | sort -u)" ]] &&
+        grep -q '<h1>' "$doc/tour.html"; then
+        pass "$what: tour.html is a page showing every picture of tour.md"
+    else
+        fail "$what: tour.html does not show the pictures of tour.md as a page"
+    fi
     local picture
     for picture in "$doc"/images/*; do
         [[ -e "$picture" ]] || continue

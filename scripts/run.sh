@@ -66,17 +66,18 @@ if [[ "${1:-}" == "--gallery" ]]; then
     trap stop_xvfb EXIT
     unset DISPLAY
     start_xvfb
-    log=$(mktemp "${TMPDIR:-/tmp}/korvath-gallery.XXXXXX")
+    log=$(mktemp -d "${TMPDIR:-/tmp}/korvath-gallery.XXXXXX")
     # Xvfb now and then resets a new connection, and freeglut then ends the viewer at once,
-    # so that case is tried again.
+    # so that case is tried again. Each stream goes where the viewer sent it.
     status=1
     for ((attempt = 1; attempt <= 5; attempt++)); do
-        "$binary" "$@" >"$log" 2>&1 </dev/null && status=0 || status=$?
+        "$binary" "$@" >"$log/out" 2>"$log/err" </dev/null && status=0 || status=$?
         ((status == 0)) && break
-        grep -q "failed to open display" "$log" || break
+        grep -q "failed to open display" "$log/err" || break
     done
-    cat "$log"
-    rm -f "$log"
+    cat "$log/out"
+    cat "$log/err" >&2
+    rm -rf "$log"
     exit "$status"
 fi
 

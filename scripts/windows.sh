@@ -423,9 +423,16 @@ test_unzipped() {
     for expected in korvath.exe README.md LICENSE texture/mandrill.bmp texture/sun.bmp \
         texture/earth.bmp texture/moon.bmp texture/draw.bmp texture/icecream.bmp \
         licenses/README.txt licenses/freeglut.txt licenses/glew.txt licenses/libpng.txt \
-        licenses/zlib.txt licenses/mingw-w64-runtime.txt licenses/gcc-runtime.txt; do
+        licenses/zlib.txt licenses/mingw-w64-runtime.txt licenses/gcc-runtime.txt \
+        doc/tour.md doc/tour.html; do
         [[ -f "$top/$expected" ]] || fail "the zip lacks $expected"
     done
+    # Every picture the tour's page shows is beside it.
+    local picture
+    while IFS= read -r picture; do
+        [[ -f "$top/doc/$picture" ]] || fail "doc/tour.html shows $picture, which the zip lacks"
+    done < <(grep -o '<img src="[^"]*"' "$top/doc/tour.html" | cut -d'"' -f2)
+    grep -q '<img src="images/' "$top/doc/tour.html" || fail "doc/tour.html shows no picture"
     check_static "$top/korvath.exe" || fail "the zipped korvath.exe is not self-contained"
 
     say "the unzipped korvath.exe, started from an unrelated folder"
@@ -437,6 +444,9 @@ test_unzipped() {
         grep "can't open" "$log" >&2
     fi
     compare_galleries "$out/gallery-windows" "$elsewhere/gallery" 0 "unzipped vs build tree"
+    # Its index page links the tour's page beside the program, not the Markdown.
+    grep -q 'doc/tour.html#step-1"' "$elsewhere/gallery/index.html" ||
+        fail "the unzipped gallery's index.html does not link doc/tour.html beside korvath.exe"
 
     # Without texture/ beside it the same program must say what it misses.
     mkdir -p "$out/bare"

@@ -127,6 +127,8 @@ CommandLine parseCommandLine(int& argc, char** argv)
     bool geometry = false;
     std::string geometryText;
     std::optional<std::string> display;
+    bool direct = false;
+    bool indirect = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -149,8 +151,14 @@ CommandLine parseCommandLine(int& argc, char** argv)
                 continue;
             }
         } else if (freeglutFlag(arg)) {
+            direct = direct || std::strcmp(arg, "-direct") == 0;
+            indirect = indirect || std::strcmp(arg, "-indirect") == 0;
             argv[kept++] = argv[i];
-            continue;
+            // freeglut would end the program over the pair, with status 1, as if the display
+            // had failed.
+            if (!direct || !indirect)
+                continue;
+            next = failure("-direct and -indirect cannot both be given");
         } else if (std::strcmp(arg, "--help") == 0) {
             next.action = CommandAction::ShowHelp;
         } else if (std::strcmp(arg, "--version") == 0) {
@@ -174,6 +182,7 @@ CommandLine parseCommandLine(int& argc, char** argv)
         result.geometry = parseGeometry(geometryText).value_or(WindowGeometry{});
     }
     result.display = display;
+    result.indirect = indirect;
     return result;
 }
 
@@ -211,5 +220,6 @@ std::string usageText()
            "\n"
            "New to it? The tour walks through a first session in eleven steps: docs/tour.md\n"
            "in the source tree, installed as share/doc/korvath/tour.md beside the program's\n"
-           "bin/ folder (/usr/share/doc/korvath/tour.md from the Debian package).\n";
+           "bin/ folder (/usr/share/doc/korvath/tour.md from the Debian package), and beside\n"
+           "it as tour.html, a page for a web browser.\n";
 }

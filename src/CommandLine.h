@@ -53,6 +53,10 @@ struct CommandLine {
     // The value of the last -display, which is the one freeglut opens; -display stays among
     // the arguments left.
     std::optional<std::string> display;
+    // Whether -indirect was given (it stays among the arguments left): freeglut then asks the
+    // X server for an indirect rendering context, which a server may refuse. -direct and
+    // -indirect together are an Error.
+    bool indirect = false;
 };
 
 // Exit status for a command line that cannot be used.
@@ -75,7 +79,8 @@ std::string displayToOpen(const CommandLine& commandLine, const char* displayVar
 // Reads argv[1..argc-1]. The options of our own are removed from argv (argc is
 // updated and argv[argc] stays null), leaving the program name and freeglut's
 // arguments in their order. The first unusable argument makes the result an
-// Error, whatever else is given; otherwise the first --help or --version decides.
+// Error, whatever else is given (-direct after -indirect, or the other way round,
+// is one); otherwise the first --help or --version decides.
 CommandLine parseCommandLine(int& argc, char** argv);
 
 // "korvath 1.0.0" followed by a newline.

@@ -58,10 +58,9 @@ bool present(const std::string& path)
 }  // namespace
 
 #ifdef _WIN32
-// The zip keeps korvath.exe and texture\ side by side, so the data folder is the
-// executable's own folder. The name is handed to the narrow file functions, which
-// read it in the ANSI code page; a folder that code page cannot spell is not used.
-std::string installedDataDir()
+// The name is handed to the narrow file functions, which read it in the ANSI code
+// page; a folder that code page cannot spell is not used.
+std::string executableDir()
 {
     std::wstring exe(MAX_PATH, L'\0');
     for (;;) {
@@ -87,16 +86,28 @@ std::string installedDataDir()
                         size, nullptr, nullptr);
     return narrow;
 }
+
+// The zip keeps korvath.exe and texture\ side by side, so the data folder is the
+// executable's own folder.
+std::string installedDataDir() { return executableDir(); }
 #else
-std::string installedDataDir()
+std::string executableDir()
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || !exe.is_absolute())
         return {};
-    // The link names the executable itself, with symbolic links resolved, so
+    return exe.parent_path().string();
+}
+
+std::string installedDataDir()
+{
+    const std::string dir = executableDir();
+    if (dir.empty())
+        return {};
+    // /proc/self/exe names the executable itself, with symbolic links resolved, so
     // going up from its folder lexically is safe.
-    return (exe.parent_path() / ".." / "share" / "korvath").lexically_normal().string();
+    return (std::filesystem::path(dir) / ".." / "share" / "korvath").lexically_normal().string();
 }
 #endif
 

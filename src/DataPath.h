@@ -10,6 +10,11 @@
 
 class RGBpixmap;
 
+// The folder of the running executable, found through /proc/self/exe (on Windows
+// GetModuleFileNameW, spelt in the ANSI code page); empty when it cannot be found or
+// spelt so.
+std::string executableDir();
+
 // The installed data folder of the running executable, found through
 // /proc/self/exe and normalised (e.g. "/usr/share/korvath" for
 // "/usr/bin/korvath"); on Windows the folder of korvath.exe, found through

@@ -112,6 +112,47 @@ std::string displayProblem(const std::string& displayName, bool nameGiven)
     return {};
 }
 
+namespace {
+// Set by onContextError when the X server refuses the context asked for.
+bool contextRefused = false;
+
+int onContextError(Display* /*display*/, XErrorEvent* /*error*/)
+{
+    contextRefused = true;
+    return 0;
+}
+}  // namespace
+
+std::string indirectRenderingProblem(const std::string& displayName)
+{
+    Display* display = checkedDisplay;
+    if (display == nullptr)
+        return {};
+    // A visual of the kind the window asks for; without one freeglut says what is missing.
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 1, None};
+    XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+    if (visual == nullptr)
+        return {};
+    // The server answers the request with an error, which Xlib would print and die of; it is
+    // caught here instead, with nothing else pending on this connection.
+    XSync(display, False);
+    contextRefused = false;
+    const XErrorHandler previous = XSetErrorHandler(onContextError);
+    GLXContext context = glXCreateContext(display, visual, nullptr, False);
+    XSync(display, False);
+    const bool refused = contextRefused || context == nullptr;
+    if (context != nullptr) {
+        glXDestroyContext(display, context);
+        XSync(display, False);
+    }
+    XSetErrorHandler(previous);
+    XFree(visual);
+    if (!refused)
+        return {};
+    return "the X display '" + displayName +
+           "' offers no indirect OpenGL rendering; run korvath without -indirect";
+}
+
 void closeDisplayCheck()
 {
     if (checkedDisplay != nullptr)
@@ -192,6 +233,8 @@ const char* const kDisplayAdvice = "";
 void keepStandardStreamsOpen() {}
 
 std::string displayProblem(const std::string& /*displayName*/, bool /*nameGiven*/) { return {}; }
+
+std::string indirectRenderingProblem(const std::string& /*displayName*/) { return {}; }
 
 void closeDisplayCheck() {}
 

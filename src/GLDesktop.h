@@ -1,7 +1,8 @@
 #pragma once
 // The viewer on an X11 desktop, beside what freeglut does itself:
 // - displayProblem asks, before anything is created, whether the X display opens
-//   and offers OpenGL (GLX), so that a failure gets one message that helps;
+//   and offers OpenGL (GLX), and indirectRenderingProblem whether it makes the
+//   indirect context -indirect asks for, so that a failure gets one message that helps;
 // - setWindowIdentity gives the window its WM_CLASS ("korvath", "Korvath"), its
 //   _NET_WM_PID with WM_CLIENT_MACHINE and its icon (_NET_WM_ICON), so that a
 //   taskbar ties the window to the desktop entry and shows the icon;
@@ -29,6 +30,11 @@ void keepStandardStreamsOpen();
 // there is none. The connection stays open until closeDisplayCheck: an X server that resets
 // when its last client leaves would otherwise reset just as freeglut connects, and refuse it.
 std::string displayProblem(const std::string& displayName, bool nameGiven);
+// For -indirect, after displayProblem found the display usable: empty when the X server
+// makes an indirect OpenGL context, otherwise one sentence saying that it offers none and to
+// run without -indirect. (freeglut would end the program with a raw X error instead; a
+// current X server refuses indirect contexts unless it was started to allow them.)
+std::string indirectRenderingProblem(const std::string& displayName);
 // Closes the connection displayProblem opened; call it once freeglut has its own.
 void closeDisplayCheck();
 

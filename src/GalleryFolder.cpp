@@ -123,11 +123,38 @@ bool writeFileThrough(const std::string& path, const std::function<bool(std::FIL
     return true;
 }
 
+namespace {
+
+// The first of path and the folders above it that is a symbolic link to nothing, or empty.
+// Such a link stands where a folder would be made, and the system's reason for refusing
+// ("File exists") would not say so.
+std::string danglingLinkOnTheWay(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    for (std::filesystem::path p = path; !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) &&
+            std::filesystem::status(p, ec).type() == std::filesystem::file_type::not_found)
+            return p.string();
+        if (p == p.parent_path())
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool prepareGalleryDir(const std::string& dir, std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
+        const std::string link = danglingLinkOnTheWay(std::filesystem::path(dir).lexically_normal());
+        if (!link.empty()) {
+            const std::filesystem::path target = std::filesystem::read_symlink(link, ec);
+            *error = "cannot create the gallery directory " + dir + ": " + link + " is a symbolic link to " +
+                     target.string() + ", which does not exist";
+            return false;
+        }
         *error = "cannot create the gallery directory " + dir + ": " + ec.message();
         return false;
     }
@@ -207,12 +234,45 @@ bool GalleryDirLock::held() const
 
 namespace {
 
+// What path is when it is not a regular file (a link followed), as "a folder, not a file"; empty
+// for a file, and when that cannot be told.
+std::string notAFileText(const std::string& path)
+{
+    std::error_code ec;
+    switch (std::filesystem::status(path, ec).type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return "a folder, not a file";
+    case std::filesystem::file_type::not_found:
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)))
+            return "a symbolic link to " + std::filesystem::read_symlink(path, ec).string() +
+                   ", which does not exist";
+        return {};
+    case std::filesystem::file_type::none:  // not known (a folder that cannot be searched)
+        return {};
+    case std::filesystem::file_type::fifo:
+        return "a named pipe, not a file";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "a device, not a file";
+    default:
+        return "not a regular file";
+    }
+}
+
 // Why the files a run would replace in dir may not be a gallery's, or empty.
 std::string foreignFilesProblem(const std::string& dir, const std::vector<GalleryState>& states)
 {
     std::error_code ec;
     const std::string index = joinGalleryPath(dir, kGalleryIndexFile);
     if (std::filesystem::exists(std::filesystem::symlink_status(index, ec))) {
+        // Only a file is read for the marker: a named pipe would wait for a writer.
+        const std::string notAFile = notAFileText(index);
+        if (!notAFile.empty())
+            return index + " is " + notAFile +
+                   ", so it is no gallery's index page and the folder is someone else's; choose an "
+                   "empty or new folder for the gallery; no gallery is written";
         if (isGalleryIndex(index))
             return {};
         return index + " is not a gallery's index page (it lacks the comment " + kGalleryIndexMarker +

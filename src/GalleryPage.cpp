@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "DataPath.h"
 #include "GalleryFolder.h"
@@ -101,20 +102,26 @@ int galleryTourStep(const std::string& file)
     return 0;
 }
 
-std::string galleryTourUrl()
+std::string galleryTourUrl() { return galleryTourUrl(executableDir()); }
+
+std::string galleryTourUrl(const std::string& executableDir)
 {
     std::error_code ec;
+    std::vector<std::filesystem::path> pages;
+    if (!executableDir.empty()) {
+        const std::filesystem::path dir(executableDir);
+        // The build tree (and the Windows zip) keep the page in doc/ beside the program.
+        pages.push_back(dir / "doc" / "tour.html");
+        // <prefix>/bin -> <prefix>/share/doc/korvath/tour.html
+        pages.push_back((dir / ".." / "share" / "doc" / "korvath" / "tour.html").lexically_normal());
+    }
+    // The Markdown of a source tree, for a program that has no page beside it.
     const std::filesystem::path inTree = std::filesystem::absolute("docs/tour.md", ec);
-    if (!ec && std::filesystem::is_regular_file(inTree, ec))
-        return fileUrl(inTree.lexically_normal().string());
-    const std::string data = installedDataDir();
-    if (data.empty())
-        return {};
-    // <prefix>/share/korvath -> <prefix>/share/doc/korvath/tour.md
-    const std::filesystem::path installed =
-        std::filesystem::path(data).parent_path() / "doc" / "korvath" / "tour.md";
-    if (std::filesystem::is_regular_file(installed, ec))
-        return fileUrl(installed.string());
+    if (!ec)
+        pages.push_back(inTree.lexically_normal());
+    for (const std::filesystem::path& page : pages)
+        if (std::filesystem::is_regular_file(page, ec))
+            return fileUrl(page.string());
     return {};
 }
 

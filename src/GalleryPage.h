@@ -1,7 +1,7 @@
 #pragma once
 // The gallery's index page: every image labelled by its menu entries, the culling methods
 // side by side with the count of pixels in which two of them differ, and links into the
-// first-hour tour (docs/tour.md).
+// first-hour tour (docs/tour.md, made a page of its own, tour.html, by the build).
 
 #include <string>
 #include <vector>
@@ -20,11 +20,15 @@ struct GalleryComparison {
 // e.g. 3 for "world-wire-opengl-light-off.png"; 0 for an image it does not show.
 int galleryTourStep(const std::string& file);
 
-// The tour as a file:// URL for the index page's links: docs/tour.md below the
-// working folder (the viewer run from its source tree), else the copy installed
-// with the documentation, <folder of the executable>/../share/doc/korvath/tour.md;
-// empty when there is neither.
+// The tour as a file:// URL for the index page's links, the first of: the page
+// doc/tour.html beside the executable (a build tree, or the Windows zip; the
+// pictures it shows are in doc/images/), the page installed with the documentation,
+// <folder of the executable>/../share/doc/korvath/tour.html, and the Markdown
+// docs/tour.md below the working folder (a source tree whose build made no page);
+// empty when there is none.
 std::string galleryTourUrl();
+// The same for a program in executableDir (empty when it is not known).
+std::string galleryTourUrl(const std::string& executableDir);
 
 // index.html: every image labelled by its menu entries; for each shading the
 // three culling methods side by side with the comparison's count. With a

@@ -82,10 +82,16 @@ int main(int argc, char** argv)
     // freeglut ends the process with a terse line when the display is missing,
     // refuses the connection or has no OpenGL; say what to do instead, before
     // anything (the gallery's folder) is made.
-    const std::string displayError =
-        displayProblem(displayToOpen(commandLine, std::getenv("DISPLAY")), commandLine.display.has_value());
+    const std::string displayName = displayToOpen(commandLine, std::getenv("DISPLAY"));
+    const std::string displayError = displayProblem(displayName, commandLine.display.has_value());
     if (!displayError.empty()) {
         std::fprintf(stderr, "korvath: %s.\n%s\n", displayError.c_str(), kDisplayAdvice);
+        return 1;
+    }
+    const std::string indirectError =
+        commandLine.indirect ? indirectRenderingProblem(displayName) : std::string();
+    if (!indirectError.empty()) {
+        std::fprintf(stderr, "korvath: %s.\n", indirectError.c_str());
         return 1;
     }
 

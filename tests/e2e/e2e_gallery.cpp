@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,32 @@ TEST_F(Gallery, OwnBackFaceAgreesWithOpenGlCullingForFilledShadings)
             }
             EXPECT_LE(differing, kCullingAgreementPixels);
         }
+}
+
+// The captions link the tour's page that the build made beside the program, which a browser shows
+// with its pictures, not the Markdown.
+TEST_F(Gallery, IndexLinksTheToursPageWithItsPictures)
+{
+    ASSERT_EQ(run().status, 0) << run().err;
+    std::ifstream in(run().dir / "index.html");
+    const std::string index((std::istreambuf_iterator<char>(in)), {});
+    const fs::path page = fs::path(KorvathProcess::binaryPath()).parent_path() / "doc" / "tour.html";
+    const std::string href = "<a href=\"file://" + page.lexically_normal().string() + "#step-1\">";
+    EXPECT_NE(index.find(href), std::string::npos) << "no " << href;
+    EXPECT_EQ(index.find("tour.md"), std::string::npos);
+
+    std::ifstream pageIn(page);
+    const std::string html((std::istreambuf_iterator<char>(pageIn)), {});
+    EXPECT_NE(html.find("<a id=\"step-1\"></a>"), std::string::npos) << page;
+    int pictures = 0;
+    for (size_t at = html.find("<img src=\""); at != std::string::npos;
+         at = html.find("<img src=\"", at + 1)) {
+        const size_t start = at + std::strlen("<img src=\"");
+        const std::string src = html.substr(start, html.find('"', start) - start);
+        EXPECT_TRUE(fs::is_regular_file(page.parent_path() / src)) << src;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 11) << "one picture a step at least";
 }
 
 TEST_F(Gallery, RefusesABadDirectoryOrAMissingDisplay)
@@ -422,6 +449,27 @@ TEST_F(Gallery, RefusesAFolderThatIsNotAGallerysAndLeavesItAsItWas)
         EXPECT_NE(err.find("korvath: " + expected), std::string::npos) << err;
         EXPECT_EQ(folderContents(dir), c.files);
     }
+}
+
+// Without a display scripts/run.sh renders the gallery on an Xvfb of its own, and hands on the
+// viewer's refusal as the viewer gave it: on standard error, with its status. The refusal
+// names an index.html that is a folder as such.
+TEST_F(Gallery, RunScriptWithoutADisplayKeepsTheRefusalOnStandardError)
+{
+    TempDir tmp("korvath-gallery-run-script");
+    const fs::path dir = fs::path(tmp.path()) / "site";
+    fs::create_directories(dir / "index.html");
+    const std::string script = quote(KorvathProcess::sourceDir() + "/scripts/run.sh");
+    std::string out;
+    std::string err;
+    const int status = runCommand("env -u DISPLAY KORVATH_RUN_BINARY=" + quote(KorvathProcess::binaryPath()) +
+                                      " bash " + script + " --gallery " + quote(dir.string()) + " </dev/null",
+                                  &out, &err);
+    EXPECT_EQ(status, 1) << out << err;
+    const std::string refusal = "korvath: " + (dir / "index.html").string() + " is a folder, not a file";
+    EXPECT_NE(err.find(refusal), std::string::npos) << err;
+    EXPECT_EQ(out.find("korvath:"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_directory(dir / "index.html"));
 }
 
 // A second gallery into a folder that a first is writing is refused, saying so, and the first

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ TEST(CommandLineOptions, OutputAndExitStatus)
         {"-h", "-h", 2, "", "korvath: unknown option '-h' (try 'korvath --help')\n"},
         {"unknown single-dash option", "-bogus", 2, "", "korvath: unknown option '-bogus' (try 'korvath --help')\n"},
         {"stray word", "picture", 2, "", "korvath: unexpected argument 'picture' (try 'korvath --help')\n"},
+        // freeglut would end the program over the pair with its own line and status 1.
+        {"-direct with -indirect", "-direct -indirect", 2, "",
+         "korvath: -direct and -indirect cannot both be given (try 'korvath --help')\n"},
         {"-display without its name", "-display", 2, "",
          "korvath: option '-display' needs a value (try 'korvath --help')\n"},
         {"an option where the gallery's directory belongs", "--gallery --help", 2, "",
@@ -104,6 +108,31 @@ TEST(CommandLineOptions, FreeglutOptionsReachTheWindowSystem)
                                   &out, &err);
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("failed to open display ':4242'"), std::string::npos) << err;
+}
+
+// -indirect asks the X server for an indirect OpenGL context, which a current server refuses
+// unless it was started to allow it (Xvfb's +iglx). Refused, the viewer says so in one line
+// with status 1, instead of freeglut's line and a raw X error; allowed, the viewer runs.
+TEST(CommandLineOptions, IndirectRenderingOnlyWhereTheDisplayOffersIt)
+{
+    const std::string binary = shellQuote(KorvathProcess::binaryPath());
+    std::string out, err;
+    const int refused =
+        runCommand("xvfb-run -a -s '-screen 0 640x480x24' " + binary + " -indirect </dev/null", &out, &err);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(std::regex_match(err, std::regex("korvath: the X display ':[0-9]+' offers no indirect OpenGL "
+                                                 "rendering; run korvath without -indirect\\.\n")))
+        << err;
+
+    // The viewer's window shows, then the viewer is stopped.
+    const std::string script =
+        binary + " -indirect </dev/null & p=$!; i=0; while [ $i -lt 600 ]; do "
+                 "if xdotool search --pid $p >/dev/null 2>&1; then kill $p; exit 0; fi; "
+                 "kill -0 $p 2>/dev/null || exit 3; sleep 0.1; i=$((i+1)); done; kill $p; exit 4";
+    const int allowed =
+        runCommand("xvfb-run -a -s '+iglx -screen 0 1280x1024x24' sh -c " + shellQuote(script), &out, &err);
+    EXPECT_EQ(allowed, 0) << "3: the viewer ended, 4: no window\n" << out << err;
 }
 
 // The cube, pyramid and house textured, with back faces culled.

@@ -49,6 +49,8 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
         std::vector<std::string> left;  // after the program name
         std::string error;
     };
+    const std::string bothRenderings =
+        "korvath: -direct and -indirect cannot both be given (try 'korvath --help')";
     const Case cases[] = {
         {"nothing", {}, CommandAction::Run, {}, ""},
         {"help", {"--help"}, CommandAction::ShowHelp, {}, ""},
@@ -87,10 +89,26 @@ TEST(CommandLine, ActionsAndArgumentsLeftForFreeglut)
          {},
          unknown("--first")},
         {"every option freeglut documents passes",
-         {"-direct", "-iconic", "-gldebug", "-sync", "-indirect"},
+         {"-direct", "-iconic", "-gldebug", "-sync", "-direct"},
          CommandAction::Run,
-         {"-direct", "-iconic", "-gldebug", "-sync", "-indirect"},
+         {"-direct", "-iconic", "-gldebug", "-sync", "-direct"},
          ""},
+        {"-indirect passes",
+         {"-indirect", "-sync", "-indirect"},
+         CommandAction::Run,
+         {"-indirect", "-sync", "-indirect"},
+         ""},
+        // freeglut would end the program over the pair with status 1, as for a display that fails.
+        {"-direct with -indirect",
+         {"-direct", "-sync", "-indirect"},
+         CommandAction::Error,
+         {"-direct", "-sync", "-indirect"},
+         bothRenderings},
+        {"-indirect with -direct, after help",
+         {"--help", "-indirect", "-direct"},
+         CommandAction::Error,
+         {"-indirect", "-direct"},
+         bothRenderings},
         // freeglut would take any other single-dash word as nothing at all, and open the viewer.
         {"a single-dash option freeglut does not know",
          {"-bogus"},
@@ -287,9 +305,9 @@ TEST(CommandLine, VersionIsTheProjectVersion)
 TEST(CommandLine, UsageNamesEveryOptionAndTheControls)
 {
     const std::string usage = usageText();
-    for (const char* word : {"Usage: korvath", "--help", "--version", "-display", "-geometry", "-sync",
-                             "right button", "left drag", "Get control points", "texture/",
-                             "docs/tour.md", "share/doc/korvath/tour.md"}) {
+    for (const char* word :
+         {"Usage: korvath", "--help", "--version", "-display", "-geometry", "-sync", "right button",
+          "left drag", "Get control points", "texture/", "docs/tour.md", "share/doc/korvath/tour.md"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(usage.find(word), std::string::npos);
     }

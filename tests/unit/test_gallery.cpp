@@ -3,6 +3,7 @@
 // through a temporary name. The PNG files are the GL layer's (gl/gl_gallery_png.cpp).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -443,6 +444,54 @@ TEST(GalleryTourTest, FindsTheTourBelowTheWorkingFolder)
     EXPECT_EQ(with, "file://" + base + "/my%20%231%20tree/docs/tour.md");
 }
 
+// The index page links the tour's page, which a browser shows with its pictures: the one a build
+// keeps in doc/ beside the program, else the one installed with the documentation. The
+// Markdown below the working folder is linked only when neither is there.
+TEST(GalleryTourTest, LinksTheToursPageBesideTheProgramFirst)
+{
+    char pattern[] = "/tmp/korvath-tour-page.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = fs::path(pattern);
+    const fs::path build = root / "build";
+    const fs::path bin = root / "usr" / "bin";
+    const fs::path installed = root / "usr" / "share" / "doc" / "korvath";
+    const fs::path source = root / "source";
+    fs::create_directories(build / "doc");
+    fs::create_directories(bin);
+    fs::create_directories(installed);
+    fs::create_directories(source / "docs");
+    std::ofstream(source / "docs" / "tour.md") << "# Tour\n";
+    std::ofstream(build / "doc" / "tour.html") << "<h1>Tour</h1>\n";
+    std::ofstream(installed / "tour.md") << "# Tour\n";
+    std::ofstream(installed / "tour.html") << "<h1>Tour</h1>\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(source);
+    struct Case {
+        const char* name;
+        fs::path executableDir;
+        std::string url;
+    };
+#ifdef _WIN32
+    const std::string base = "file:///" + fs::absolute(pattern).generic_string();
+#else
+    const std::string base = std::string("file://") + pattern;
+#endif
+    const Case cases[] = {
+        {"a build tree, run from the source tree", build, base + "/build/doc/tour.html"},
+        {"an installed program, run from the source tree", bin, base + "/usr/share/doc/korvath/tour.html"},
+        {"a program with no page beside it", root / "elsewhere", base + "/source/docs/tour.md"},
+    };
+    std::vector<std::string> urls;
+    for (const Case& c : cases)
+        urls.push_back(galleryTourUrl(c.executableDir.string()));
+    fs::current_path(before);
+    fs::remove_all(pattern);
+    for (size_t i = 0; i < urls.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(urls[i], cases[i].url);
+    }
+}
+
 // ---- Files -------------------------------------------------------------------
 
 // The PNG files are written by the GL layer; their tests are in gl/gl_gallery_png.cpp.
@@ -491,6 +540,72 @@ TEST_F(GalleryFileTest, PreparesTheDirectoryOrSaysWhyNot)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a", "plain"}));
 }
+
+#ifndef _WIN32
+// A symbolic link to nothing where the folder, or one above it, would be made is named as such:
+// the system's reason alone ("File exists") says nothing a user can act on. (Windows makes such
+// links only with a privilege, so the test is not built there.)
+TEST_F(GalleryFileTest, SaysWhenTheDirectoryIsALinkToNothing)
+{
+    fs::create_directory(dir / "real");
+    fs::create_symlink(dir / "nowhere", dir / "gone");
+    fs::create_directory_symlink(dir / "real", dir / "alias");
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::string message;  // empty when the folder is made
+    };
+    const std::string dangling = (dir / "gone").string() + " is a symbolic link to " +
+                                 (dir / "nowhere").string() + ", which does not exist";
+    const Case cases[] = {
+        {"the link itself", dir / "gone", dangling},
+        {"a folder below it", dir / "gone" / "a" / "b", dangling},
+        {"a link to a folder", dir / "alias" / "sub", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(prepareGalleryDir(c.path.string(), &error), c.message.empty()) << error;
+        if (!c.message.empty()) {
+            EXPECT_EQ(error, "cannot create the gallery directory " + c.path.string() + ": " + c.message);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+// An index.html that is no file is not read for the gallery's comment (a named pipe would
+// wait for a writer); the refusal says what it is.
+TEST_F(GalleryFileTest, SaysWhatAnIndexThatIsNoFileIs)
+{
+    const std::vector<GalleryState> states = galleryStates();
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& index);
+        std::string what;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& index) { fs::create_directory(index); }, "a folder, not a file"},
+        {"a named pipe", [](const fs::path& index) { ASSERT_EQ(mkfifo(index.c_str(), 0600), 0); },
+         "a named pipe, not a file"},
+        {"a link to nothing", [](const fs::path& index) { fs::create_symlink("old/index.html", index); },
+         "a symbolic link to old/index.html, which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const fs::path index = folder / "index.html";
+        c.make(index);
+        GalleryDirLock lock;
+        std::string error;
+        EXPECT_FALSE(claimGalleryDir(folder.string(), states, &lock, &error));
+        EXPECT_EQ(error.rfind(index.string() + " is " + c.what + ", so it is no gallery's index page", 0), 0u)
+            << error;
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"index.html"});
+    }
+}
+#endif
 
 TEST(GalleryTemporaryTest, RecognisesOnlyItsOwnTemporaryFiles)
 {

@@ -2,6 +2,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { test } = require('node:test');
 const { toHtml, toPage } = require('../tour/markdown.js');
 
@@ -30,4 +34,26 @@ test('the page is titled by the first heading and links back to the viewer', () 
     assert.match(page, /<title>A &amp; B<\/title>/);
     assert.match(page, /<a href="index.html">/);
     assert.match(page, /<h1>A &amp; B<\/h1>/);
+});
+
+// The native build makes the installed tour's page with cmake/TourHtml.cmake, which must read
+// the Markdown as this converter does: every case above, the tour itself and the README.
+test('cmake/TourHtml.cmake gives the same HTML as this converter', () => {
+    const root = path.join(__dirname, '..', '..');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvath-tour-html-'));
+    try {
+        const inputs = cases.map(([name, markdown]) => [name, markdown]);
+        for (const doc of ['docs/tour.md', 'README.md'])
+            inputs.push([doc, fs.readFileSync(path.join(root, doc), 'utf8')]);
+        for (const [name, markdown] of inputs) {
+            const md = path.join(dir, 'in.md');
+            const html = path.join(dir, 'out.html');
+            fs.writeFileSync(md, markdown);
+            execFileSync('cmake', [`-DIN=${md}`, `-DOUT=${html}`, '-DBODY_ONLY=ON', '-P',
+                path.join(root, 'cmake', 'TourHtml.cmake')]);
+            assert.equal(fs.readFileSync(html, 'utf8'), toHtml(markdown), name);
+        }
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
 });
