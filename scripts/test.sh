@@ -4,7 +4,7 @@
 # scripts/test.sh --help          list the stages
 #
 # Builds and runs the tests in stages: the `ci` preset (warnings as errors) with all layers under
-# a private Xvfb, the `asan` preset's unit, GL and end-to-end tests under the address and
+# a private Xvfb, the `asan` preset's unit, GL, GL-subset and end-to-end tests under the address and
 # undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
 # `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, the
 # Debian package and install checks of scripts/package-test.sh, the Windows build tested under
@@ -32,7 +32,7 @@ stage_ci() {
 stage_asan() {
     cmake --preset asan
     cmake --build --preset asan
-    ctest --preset asan -L 'unit|gl|e2e'
+    ctest --preset asan -L 'unit|gl|e2e|web'
 }
 
 stage_clang() {
@@ -76,7 +76,7 @@ stage() {
 }
 
 stage ci         "run test"         "ci preset (warnings as errors): build, then every test" stage_ci
-stage asan       "run test"         "asan preset: unit, GL and end-to-end tests under ASan + UBSan" stage_asan
+stage asan       "run test"         "asan preset: unit, GL, GL-subset and end-to-end tests under ASan + UBSan" stage_asan
 stage soak       "run test"         "60 s of random input to the sanitizer viewer, RNG 1" tests/soak/run.sh 60 1
 stage clang      "run test clang"   "clang preset (clang++, warnings as errors): build, unit tests" stage_clang
 stage clang-tidy "run test clang"   "clang-tidy with the checks of .clang-tidy over src/" stage_clang_tidy
