@@ -299,6 +299,10 @@ enum Call : std::uint8_t {
 };
 
 constexpr int kQuadrics = 4;
+// The calls that may each take tens of thousands of vertices or megabytes (the spheres, runs of
+// vertices, texture images) that one input makes; those past it read their arguments and are
+// skipped, so that an input takes milliseconds, not seconds.
+constexpr int kHeavyCalls = 4;
 
 void run(Input& in)
 {
@@ -306,6 +310,8 @@ void run(Input& in)
     kgl::installSink(&checkingSink);
     GLUquadric* quadrics[kQuadrics] = {};
     std::size_t binds = 0;
+    int heavy = 0;
+    const auto heavyAllowed = [&heavy] { return ++heavy <= kHeavyCalls; };
 
     while (in.more()) {
         const auto call = static_cast<Call>(in.byte() % kCallCount);
@@ -493,8 +499,9 @@ void run(Input& in)
                 if (bytes <= (std::size_t{1} << 22))
                     pixels.assign(bytes, 0x5a);
             }
-            glTexImage2D(target, level, internalFormat, width, height, border, format, type,
-                         pixels.empty() ? nullptr : pixels.data());
+            if (heavyAllowed())
+                glTexImage2D(target, level, internalFormat, width, height, border, format, type,
+                             pixels.empty() ? nullptr : pixels.data());
             break;
         }
         case kPixelStorei: {
@@ -572,7 +579,7 @@ void run(Input& in)
             const double radius = in.wide();
             const GLint slices = in.integer();
             const GLint stacks = in.integer();
-            if (q != nullptr)
+            if (q != nullptr && heavyAllowed())
                 gluSphere(q, radius, slices, stacks);
             break;
         }
@@ -581,6 +588,8 @@ void run(Input& in)
             const double radius = in.wide();
             const GLint slices = in.integer();
             const GLint stacks = in.integer();
+            if (!heavyAllowed())
+                break;
             if (call == kSolidSphere)
                 glutSolidSphere(radius, slices, stacks);
             else
@@ -588,11 +597,14 @@ void run(Input& in)
             break;
         }
         case kVertexRun: {
-            // A program that feeds a block vertex after vertex, up to twice the vertices one
-            // block gathers.
-            const std::size_t count = in.word() % (2 * kgl::kMaxBlockVertices + 1);
+            // A program that feeds a block vertex after vertex: mostly short runs, and for the
+            // last 64 byte values runs up to twice the vertices one block gathers.
+            const std::uint8_t b = in.byte();
+            const std::size_t count = b < 192 ? b : (b - 191u) * kgl::kMaxBlockVertices / 32;
             const std::vector<float> from = numbers(in, 3);
             const float step = in.number();
+            if (b >= 192 && !heavyAllowed())
+                break;
             for (std::size_t i = 0; i < count; ++i) {
                 const float t = step * static_cast<float>(i % 1024);
                 glVertex3f(from[0] + t, from[1] - t, from[2]);
