@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Fuzzes the BMP reader with libFuzzer under the address and undefined-behaviour sanitizers.
-#   fuzz/run.sh [SECONDS]     (default 60)
+# Fuzzes the BMP reader and the GL subset of the browser build with libFuzzer under the address
+# and undefined-behaviour sanitizers.
+#   fuzz/run.sh [SECONDS [TARGET...]]     (default 60 seconds each; targets bmp and gl, both)
 # Installs what it needs if it is missing (clang and its libFuzzer runtime, and the libraries
-# the viewer builds with), builds the instrumented target in build/fuzz, and runs it from the
-# starting corpus in fuzz/corpus/ (a fresh working copy each run, in build/fuzz/corpus). Prints
-# the executions, executions per second and coverage reached, and last the same as a table row
-# for docs/reliability.md, with the time of the run and the machine's load.
-# A finding (crash, sanitizer report, timeout, memory limit) is saved under build/fuzz/findings/
-# and makes the script exit non-zero; replay it with build/fuzz/fuzz/fuzz_bmp <file>.
+# the viewer builds with), builds the instrumented targets in build/fuzz, and runs each for
+# SECONDS from its starting corpus (fuzz/corpus/ for the BMP reader, fuzz/corpus-gl/ for the GL
+# subset; a fresh working copy each run, in build/fuzz/corpus-TARGET). Prints for each the
+# executions, executions per second and coverage reached, and the same as a table row for
+# docs/reliability.md, with the time of the run and the machine's load.
+# A finding (crash, sanitizer report, failed check, timeout, memory limit) is saved under
+# build/fuzz/findings-TARGET/ and makes the script exit non-zero; replay it with
+# build/fuzz/fuzz/fuzz_TARGET <file>.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,9 +18,18 @@ cd "$root"
 source scripts/machine.sh
 seconds=${1:-60}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
-    echo "usage: fuzz/run.sh [SECONDS]" >&2
+    echo "usage: fuzz/run.sh [SECONDS [TARGET...]]   (targets: bmp gl)" >&2
     exit 2
 fi
+shift || true
+targets=("$@")
+((${#targets[@]} > 0)) || targets=(bmp gl)
+for target in "${targets[@]}"; do
+    if [[ "$target" != bmp && "$target" != gl ]]; then
+        echo "fuzz: unknown target '$target' (targets: bmp gl)" >&2
+        exit 2
+    fi
+done
 
 bash scripts/install-deps.sh run fuzz
 
@@ -26,53 +38,68 @@ echo "=== fuzz: configure and build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVATH_WERROR=ON -DKORVATH_BUILD_FUZZ=ON \
     -DKORVATH_BUILD_TESTS=OFF -DKORVATH_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$build" --target fuzz_bmp -j2
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" -j2
 
-corpus=$build/corpus
-findings=$build/findings
-log=$build/fuzz.log
-rm -rf "$corpus" "$findings"
-mkdir -p "$corpus" "$findings"
+# fuzz_one TARGET STARTING-CORPUS: runs build/fuzz/fuzz/fuzz_TARGET for $seconds; 1 on a finding.
+fuzz_one() {
+    local target=$1 start=$2
+    local corpus=$build/corpus-$target findings=$build/findings-$target log=$build/fuzz-$target.log
+    rm -rf "$corpus" "$findings"
+    mkdir -p "$corpus" "$findings"
 
-echo "=== fuzz: $seconds s from the starting corpus ($(ls fuzz/corpus | wc -l) files)"
-# New inputs go to the working copy; fuzz/corpus/ is only read. The target's own messages on
-# standard output are silenced (-close_fd_mask=1); libFuzzer reports on standard error.
-fuzz_status=0
-started=$(run_stamp)
-load_before=$(load_average)
-ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz/fuzz_bmp" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
-    -timeout=5 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" fuzz/corpus 2>"$log" || fuzz_status=$?
+    echo "=== fuzz: fuzz_$target, $seconds s from the starting corpus ($(ls "$start" | wc -l) files in $start)"
+    # New inputs go to the working copy; the starting corpus is only read. The target's own
+    # messages on standard output are silenced (-close_fd_mask=1); libFuzzer reports on standard
+    # error.
+    local fuzz_status=0 started load_before
+    started=$(run_stamp)
+    load_before=$(load_average)
+    ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
+        -timeout=5 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
+        "$corpus" "$start" 2>"$log" || fuzz_status=$?
 
-# The last status line carries the coverage: "#N ... cov: C ft: F corp: ...".
-last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
-cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
-ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
-runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log" | tail -n 1)
-rate=$(sed -nE 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log" | tail -n 1)
-rss=$(sed -nE 's/^stat::peak_rss_mb: *([0-9]+)/\1/p' "$log" | tail -n 1)
-found=$(find "$findings" -type f | wc -l)
+    # The last status line carries the coverage: "#N ... cov: C ft: F corp: ...".
+    local last cov ft runs rate rss found
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+    cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+    ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+    runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log" | tail -n 1)
+    rate=$(sed -nE 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log" | tail -n 1)
+    rss=$(sed -nE 's/^stat::peak_rss_mb: *([0-9]+)/\1/p' "$log" | tail -n 1)
+    found=$(find "$findings" -type f | wc -l)
 
-echo "fuzz: executions:  ${runs:-?}"
-echo "fuzz: exec/s:      ${rate:-?}"
-echo "fuzz: coverage:    ${cov:-?} points, ${ft:-?} features"
-echo "fuzz: corpus:      $(ls "$corpus" | wc -l) new inputs"
-echo "fuzz: peak RSS:    ${rss:-?} MB"
-echo "fuzz: findings:    $found"
-echo "fuzz: log:         $log"
-echo
-echo "| When, machine | Run | Executions | Per second | Coverage | Peak RSS | Findings |"
-echo "|---|---|---|---|---|---|---|"
-echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
-    "\`fuzz/run.sh $seconds\` | ${runs:-?} | ${rate:-?} | ${cov:-?} points, ${ft:-?} features |" \
-    "${rss:-?} MB | $found |"
+    echo "fuzz: executions:  ${runs:-?}"
+    echo "fuzz: exec/s:      ${rate:-?}"
+    echo "fuzz: coverage:    ${cov:-?} points, ${ft:-?} features"
+    echo "fuzz: corpus:      $(ls "$corpus" | wc -l) new inputs"
+    echo "fuzz: peak RSS:    ${rss:-?} MB"
+    echo "fuzz: findings:    $found"
+    echo "fuzz: log:         $log"
+    echo
+    echo "| When, machine | Run | Executions | Per second | Coverage | Peak RSS | Findings |"
+    echo "|---|---|---|---|---|---|---|"
+    echo "| $started, load average $load_before at the start, $(load_average) at the end |" \
+        "\`fuzz/run.sh $seconds $target\` | ${runs:-?} | ${rate:-?} | ${cov:-?} points, ${ft:-?} features |" \
+        "${rss:-?} MB | $found |"
+    echo
 
-if ((fuzz_status != 0 || found > 0)); then
-    echo "fuzz: FAILED (libFuzzer status $fuzz_status); reproducers:" >&2
-    find "$findings" -type f >&2
-    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -n 20 >&2 || true
-    exit 1
-fi
-echo "fuzz: no findings"
+    if ((fuzz_status != 0 || found > 0)); then
+        echo "fuzz: fuzz_$target FAILED (libFuzzer status $fuzz_status); reproducers:" >&2
+        find "$findings" -type f >&2
+        grep -E 'ERROR|runtime error|GL subset:|SUMMARY|Test unit written' "$log" | head -n 20 >&2 || true
+        return 1
+    fi
+    echo "fuzz: fuzz_$target: no findings"
+}
+
+failed=0
+for target in "${targets[@]}"; do
+    if [[ $target == bmp ]]; then
+        fuzz_one bmp fuzz/corpus || failed=1
+    else
+        fuzz_one gl fuzz/corpus-gl || failed=1
+    fi
+done
+exit $failed

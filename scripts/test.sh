@@ -4,14 +4,14 @@
 # scripts/test.sh --help          list the stages
 #
 # Builds and runs the tests in stages: the `ci` preset (warnings as errors) with all layers under
-# a private Xvfb, the `asan` preset's unit, GL and end-to-end tests under the address and
-# undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
+# a private Xvfb, the `asan` preset's unit, GL, GL-subset and end-to-end tests under the address
+# and undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
 # `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, the
 # Debian package and install checks of scripts/package-test.sh, the Windows build tested under
-# Wine (scripts/windows.sh), a 60-second fuzz smoke of the BMP reader, and the browser build with
-# its tests in Firefox ESR and Chromium (web). A stage that fails does not stop the others. At the end a table lists every
-# stage run, its result and its time. Exits 0 if every stage passed, 1 if one failed, 2 on an
-# unknown stage.
+# Wine (scripts/windows.sh), 60-second fuzz smokes of the BMP reader and of the GL subset, and the
+# browser build with its tests in Firefox ESR and Chromium (web). A stage that fails does not stop
+# the others. At the end a table lists every stage run, its result and its time. Exits 0 if every
+# stage passed, 1 if one failed, 2 on an unknown stage.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +32,7 @@ stage_ci() {
 stage_asan() {
     cmake --preset asan
     cmake --build --preset asan
-    ctest --preset asan -L 'unit|gl|e2e'
+    ctest --preset asan -L 'unit|gl|e2e|web'
 }
 
 stage_clang() {
@@ -76,13 +76,13 @@ stage() {
 }
 
 stage ci         "run test"         "ci preset (warnings as errors): build, then every test" stage_ci
-stage asan       "run test"         "asan preset: unit, GL and end-to-end tests under ASan + UBSan" stage_asan
+stage asan       "run test"         "asan preset: unit, GL, GL-subset and end-to-end tests under ASan + UBSan" stage_asan
 stage soak       "run test"         "60 s of random input to the sanitizer viewer, RNG 1" tests/soak/run.sh 60 1
 stage clang      "run test clang"   "clang preset (clang++, warnings as errors): build, unit tests" stage_clang
 stage clang-tidy "run test clang"   "clang-tidy with the checks of .clang-tidy over src/" stage_clang_tidy
 stage package    "run test package" "the Debian package, its checks and the installed tree" bash scripts/package-test.sh
 stage windows    "run test windows" "korvath.exe and its zip cross-built with MinGW-w64, tested under Wine" bash scripts/windows.sh
-stage fuzz       "run fuzz"         "60-second fuzz smoke of the BMP reader (libFuzzer, ASan + UBSan)" bash fuzz/run.sh 60
+stage fuzz       "run fuzz"         "60-second fuzz smokes of the BMP reader and of the GL subset (libFuzzer, ASan + UBSan)" bash fuzz/run.sh 60
 stage web        "run test web"     "the browser build, offline; its gallery in Firefox ESR against the golden images, interaction in Chromium" stage_web
 
 # ---- the command line -------------------------------------------------------------------------

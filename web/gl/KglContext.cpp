@@ -16,9 +16,6 @@ namespace kgl {
 
 namespace {
 
-constexpr int kMatrixStackDepth = 32;
-constexpr int kAttribStackDepth = 16;
-
 // Culling's switch is kept with the polygon state, which GL_ENABLE_BIT saves too.
 struct Enables {
     bool lighting = false;
@@ -442,6 +439,13 @@ void processVertex(float x, float y, float z)
 
 void resetContext() { ctx() = Context{}; }
 
+Footprint footprint()
+{
+    const Context& c = ctx();
+    return {c.vertices.size(), c.modelview.size(), c.projection.size(), c.attribStack.size(),
+            c.textures.size()};
+}
+
 // ---- State
 
 void glEnable(GLenum cap) { setEnable(cap, true); }
@@ -694,7 +698,8 @@ void glEnd()
 
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (ctx().inBegin)
+    const Context& c = ctx();
+    if (c.inBegin && c.vertices.size() < kMaxBlockVertices)
         processVertex(x, y, z);
 }
 
@@ -759,7 +764,8 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
 {
     // Level 0 of an RGB image of bytes is all the viewer uploads.
     if (target != GL_TEXTURE_2D || level != 0 || border != 0 || internalFormat != GL_RGB ||
-        format != GL_RGB || type != GL_UNSIGNED_BYTE || width < 0 || height < 0)
+        format != GL_RGB || type != GL_UNSIGNED_BYTE || width < 0 || height < 0 || width > kMaxTextureSide ||
+        height > kMaxTextureSide || static_cast<long long>(width) * height > kMaxTexturePixels)
         return;
     Context& c = ctx();
     TextureObject& t = c.textures[c.boundTexture];

@@ -235,10 +235,14 @@ struct SphereMesh {
     int count = 0;
 };
 
+// The most vertices a sphere has: freeglut's indices wrap past them. A larger sphere, like
+// one of no (or negative) slices or fewer than two stacks, is drawn as nothing.
+constexpr long long kMaxSphereVertices = 65535;
+
 SphereMesh sphereMesh(float radius, int slices, int stacks)
 {
     SphereMesh s;
-    if (slices == 0 || stacks < 2)
+    if (slices <= 0 || stacks < 2 || static_cast<long long>(slices) * (stacks - 1) + 2 > kMaxSphereVertices)
         return s;
     s.count = slices * (stacks - 1) + 2;
     std::vector<float> sint1, cost1, sint2, cost2;

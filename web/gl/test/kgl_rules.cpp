@@ -1,9 +1,11 @@
 // The GL subset's own rules, checked on what it hands to its sink (a recorder here, so no GL
 // context is needed): the lighting equation, the provoking vertex of each primitive under flat
-// shading, facing, culling and polygon mode, attribute push and pop, and texture completeness.
+// shading, facing, culling and polygon mode, attribute push and pop, texture completeness, and
+// the bounds that hostile arguments meet.
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -588,6 +590,104 @@ TEST_F(KglRules, UnpackAlignmentIsHonoured)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
         EXPECT_EQ(capture.image, c.expected);
     }
+}
+
+// ---- Bounds on hostile calls
+
+// GLUT's spheres of no slices, of negative slices, or of more vertices than freeglut's indices
+// reach (65535, past which they wrap) draw nothing; the others are drawn.
+TEST_F(KglRules, SpheresOutOfRangeDrawNothing)
+{
+    struct Case {
+        GLint slices;
+        GLint stacks;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {8, 4, true}, {0, 4, false}, {-3, 3, false}, {-1, 2, false}, {8, 1, false}, {300, 300, false},
+    };
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    for (const Case& c : cases)
+        for (const bool solid : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.slices) + " slices, " + std::to_string(c.stacks) + " stacks, " +
+                         (solid ? "solid" : "wire"));
+            recorder.draws.clear();
+            if (solid)
+                glutSolidSphere(1.0, c.slices, c.stacks);
+            else
+                glutWireSphere(1.0, c.slices, c.stacks);
+            EXPECT_EQ(!recorder.draws.empty(), c.drawn);
+        }
+}
+
+// A block that is never closed gathers no more than its bound; the vertices past it are
+// dropped, and glEnd draws the ones gathered.
+TEST_F(KglRules, AnOpenBlockStaysBounded)
+{
+    glBegin(GL_POINTS);
+    for (size_t i = 0; i < 2 * kgl::kMaxBlockVertices + 10; ++i)
+        glVertex2f(0.0f, 0.0f);
+    EXPECT_EQ(kgl::footprint().blockVertices, kgl::kMaxBlockVertices);
+    glEnd();
+    EXPECT_EQ(kgl::footprint().blockVertices, 0u);
+    // Each point is two triangles.
+    EXPECT_EQ(recorder.count(kgl::OutPrimitive::Triangles), static_cast<int>(2 * kgl::kMaxBlockVertices));
+}
+
+// A texture image beyond the bounds is refused, as OpenGL refuses one past its largest size or
+// out of memory: nothing is allocated for it or handed on, and the texture keeps its image.
+TEST_F(KglRules, TextureImagesBeyondTheBoundsAreRefused)
+{
+    struct Counter final : kgl::Sink {
+        void draw(kgl::OutPrimitive, const std::vector<kgl::OutVertex>&, const kgl::DrawState& s) override
+        {
+            texture = s.texture;
+        }
+        void textureImage(unsigned int, int w, int, const std::vector<std::uint8_t>&) override
+        {
+            ++images;
+            width = w;
+        }
+        void viewport(int, int, int, int) override {}
+        void clearColor(float, float, float, float) override {}
+        void clear(bool, bool) override {}
+        void flush() override {}
+        int images = 0;
+        int width = 0;
+        long texture = -2;
+    } counter;
+    kgl::installSink(&counter);
+    const unsigned char texel[3] = {1, 2, 3};
+    glBindTexture(GL_TEXTURE_2D, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+    glEnable(GL_TEXTURE_2D);
+    struct Case {
+        GLsizei width;
+        GLsizei height;
+    };
+    // Past a side of kMaxTextureSide, past kMaxTexturePixels in all, and both sides at INT_MAX.
+    const Case refused[] = {{kgl::kMaxTextureSide + 1, 1},
+                            {1, kgl::kMaxTextureSide + 1},
+                            {kgl::kMaxTextureSide / 2, kgl::kMaxTextureSide / 2},
+                            {INT_MAX, INT_MAX}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, c.width, c.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        EXPECT_EQ(counter.images, 1);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(0, 0);
+        glVertex2f(0.5f, 0);
+        glVertex2f(0.5f, 0.5f);
+        glEnd();
+        EXPECT_EQ(counter.texture, 3);
+    }
+    // The largest taken: a whole side, and all the pixels.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kgl::kMaxTextureSide, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4096, 4096, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    EXPECT_EQ(counter.images, 3);
+    EXPECT_EQ(counter.width, 4096);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // its constants (the values of OpenGL's own headers) and its functions, which live in namespace
 // kgl so that they never meet the real OpenGL or WebGL symbols of the same names. GL/gl.h and
 // GL/glu.h make them visible under their usual names. Only what the GL layer calls is here;
-// each entry point behaves as OpenGL 1.x does for the arguments this header names.
+// each entry point behaves as OpenGL 1.x does for the arguments this header names. Past the
+// subset's bounds (the vertices of one glBegin/glEnd block, a texture image's size, a GLUT
+// sphere's vertices) a call does what OpenGL does out of memory: it draws or keeps nothing more.
 
 typedef unsigned int GLenum;
 typedef unsigned int GLbitfield;
