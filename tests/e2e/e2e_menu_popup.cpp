@@ -222,29 +222,49 @@ TEST_F(MenuPopup, EveryClickOffTheOpenMenuOnlyClosesIt)
 }
 
 // A pick on the menu runs the entry, also where freeglut moves the menu to keep it on the
-// screen: left of and above the pointer near the screen's bottom-right corner.
+// screen (left of and above the pointer near the screen's bottom-right corner), and anywhere
+// along the entry's row: near its left end and 3 pixels from the menu's right edge, which is on
+// the row only when the menu's box is taken as wide as freeglut makes it (widened for the
+// submenus' arrows).
 TEST_F(MenuPopup, QuitOnTheMenuEndsTheProgramWhereverTheMenuOpens)
 {
-    struct Case {
+    struct Placement {
         const char* name;
         std::vector<std::string> args;
         int anchorX;
         int anchorY;
     };
-    const Case cases[] = {
+    const Placement placements[] = {
         {"the menu right of and below the pointer", {}, 40, 40},
         {"near the screen's bottom-right corner", {"-geometry", "800x800+470+215"}, 780, 780},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KorvathProcess app;
-        app.setArguments(c.args);
-        app.setMenuAnchor(c.anchorX, c.anchorY);
-        ASSERT_TRUE(app.start()) << app.error();
-        ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
-        const std::optional<int> status = app.waitForExit();
-        ASSERT_TRUE(status.has_value()) << "korvath did not end";
-        EXPECT_EQ(*status, 0);
+    // Where on the row the click lands, from the menu's left and right edges.
+    struct Spot {
+        const char* name;
+        bool fromRight;
+        int inset;
+    };
+    const Spot spots[] = {{"near the row's left end", false, 10}, {"at the row's right end", true, 3}};
+    const std::vector<MenuEntry>& menu = mainMenu();
+    const int quit = int(menu.size()) - 1;
+    ASSERT_EQ(menu[size_t(quit)].label, "Quit");
+
+    for (const Placement& p : placements) {
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(p.name) + ", " + spot.name);
+            KorvathProcess app;
+            app.setArguments(p.args);
+            app.setMenuAnchor(p.anchorX, p.anchorY);
+            ASSERT_TRUE(app.start()) << app.error();
+            WindowGeometry main;
+            ASSERT_TRUE(app.openMenu(&main)) << app.error();
+            const int x = spot.fromRight ? main.x + main.width - spot.inset : main.x + spot.inset;
+            const int y = menuEntryCentre(main, int(menu.size()), quit).second;
+            ASSERT_TRUE(app.click(x - app.window().x, y - app.window().y)) << app.error();
+            const std::optional<int> status = app.waitForExit();
+            ASSERT_TRUE(status.has_value()) << "korvath did not end";
+            EXPECT_EQ(*status, 0);
+        }
     }
 }
 
