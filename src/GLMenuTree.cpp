@@ -64,8 +64,11 @@ std::vector<MenuWindow> menuWindows;
 // the menu first opens and draws it at once; Mesa's software path then still draws into a
 // buffer of the first size, so that the first opening of each submenu showed it blank and the
 // main menu without "Quit". A window's buffer takes the window's size at its next buffer swap.
-// So each menu's window is given its size now, before any event is handled, and its buffers
-// swapped once (the window is not shown, so nothing appears): every opening draws at full size.
+// So when the main menu first opens, before freeglut shows and draws it, each menu's window is
+// given its size and its buffers swapped once (the windows are not shown yet, so nothing
+// appears): every opening draws at full size. Start-up pays nothing for it.
+bool menuWindowsSized = false;
+
 void sizeMenuWindows()
 {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -175,6 +178,10 @@ void correctButtonEvents()
 void menuStatus(int status, int x, int y)
 {
     if (status == GLUT_MENU_IN_USE) {
+        if (!menuWindowsSized) {
+            sizeMenuWindows();
+            menuWindowsSized = true;
+        }
         openX = x;
         openY = y;
         closedOnMainMenu = false;
@@ -206,6 +213,7 @@ void buildMenuTree()
     // the program's window.
     int window = glutGetWindow();
     menuWindows.clear();
+    menuWindowsSized = false;
 #endif
 
     // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
@@ -250,6 +258,5 @@ void buildMenuTree()
 #if !defined(_WIN32)
     correctButtonEvents();
 #endif
-    sizeMenuWindows();
 #endif
 }
