@@ -173,8 +173,8 @@ void correctButtonEvents()
 }
 #endif
 
-// freeglut reports the menu's closing, with the pointer's window position, before it calls the
-// handler of a picked entry.
+// freeglut reports the menu's opening before it shows and draws the main menu, and its closing,
+// with the pointer's window position, before it calls the handler of a picked entry.
 void menuStatus(int status, int x, int y)
 {
     if (status == GLUT_MENU_IN_USE) {
