@@ -1,15 +1,17 @@
 // The popup menu tree as freeglut shows it, built from the menu table (buildMenuTree, which the
 // platforms' buildMenu calls); the handlers it calls are in Menu.cpp. Two faults of freeglut 3.4's menus
 // (with Mesa's software path) are worked around here: the first opening of a menu drawn at a stale size (see
-// sizeMenuWindows), and a click outside the menu taken for a pick (below).
+// sizeMenuWindows), and a click outside the menu taken for a click on it (below).
 //
-// freeglut 3.4 tests a click that reaches the window while the menu is open against the menu's
-// place as if the click's window position were a screen position. A click outside the menu, at
-// the window's own offset from the screen's corner below and right of an entry of the main
-// menu, therefore counts as a pick of that entry ("Quit" among them). Only the main menu's own
-// entries can be picked so, since a click on a submenu reaches the submenu's own window. So a
-// pick of the main menu counts only when the pointer, where freeglut closed the menu, lies on
-// the main menu's box, which is worked out here from the opening point and freeglut's layout.
+// freeglut 3.4 tests a button event that reaches the program's window while a menu is open
+// against the menus' places as if the event's window position were a screen position. A click
+// outside the menu, at the window's own offset from the screen's corner below and right of an
+// entry, therefore counted as a click on that entry: a pick of "Quit" or "Reset", or, on an
+// entry with a submenu, the opening of that submenu with the menu left open. So the program's
+// window's button events are corrected as Xlib reads them, before freeglut sees them (see
+// onInputEvent). As a second guard, a pick of the main menu counts only when the pointer, where
+// freeglut closed the menu, lies on the main menu's box, which is worked out here from the
+// opening point and freeglut's layout.
 
 #include "GLMenuTree.h"
 
@@ -17,10 +19,17 @@
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/extensions/XI2proto.h>
+// Xlib's internal header defines these as macros, which would break the standard library's.
+#undef min
+#undef max
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Menu.h"
@@ -55,8 +64,11 @@ std::vector<MenuWindow> menuWindows;
 // the menu first opens and draws it at once; Mesa's software path then still draws into a
 // buffer of the first size, so that the first opening of each submenu showed it blank and the
 // main menu without "Quit". A window's buffer takes the window's size at its next buffer swap.
-// So each menu's window is given its size now, before any event is handled, and its buffers
-// swapped once (the window is not shown, so nothing appears): every opening draws at full size.
+// So when the main menu first opens, before freeglut shows and draws it, each menu's window is
+// given its size and its buffers swapped once (the windows are not shown yet, so nothing
+// appears): every opening draws at full size. Start-up pays nothing for it.
+bool menuWindowsSized = false;
+
 void sizeMenuWindows()
 {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -105,17 +117,80 @@ bool onMainMenu(int x, int y)
     return px >= left && px < left + mainMenuWidth && py >= top && py < top + mainMenuHeight;
 }
 
-// freeglut reports the menu's closing, with the pointer's window position, before it calls the
-// handler of a picked entry.
+#if !defined(_WIN32)
+// Whether a menu is open, as far as the events handled and read so far tell, and the program's
+// window, whose button events are corrected while one is.
+bool menuOpen = false;
+Window programWindow = None;
+Bool (*previousInputConversion)(Display*, XGenericEventCookie*, xEvent*) = nullptr;
+
+// A window position that freeglut's test puts off every menu (menus lie on the screen, whose
+// coordinates X keeps within 16 bits) and off the window, so that freeglut opens no menu there
+// either: the least position an event can carry, in the X Input extension's 16.16 fixed point.
+constexpr std::int32_t kOffEveryMenu = INT32_MIN;
+
+// freeglut reads the pointer's buttons through the X Input extension (version 2) and hands each
+// on to its menus and callbacks as a core event with the same positions. Every such event passes
+// here as Xlib takes it off the connection, before the extension's library decodes it and before
+// freeglut sees it. A press in the program's window while a menu is open is outside every menu
+// (a press on a menu reaches the menu's own window), so it is moved off every menu for freeglut,
+// which then only closes the menus: it neither takes it for an entry nor opens the menu again
+// where the press was. A release there (the end of a drag begun in the window, which the window
+// keeps) gets its screen position, which freeglut's test wants, so that a release on an entry
+// picks it and one elsewhere does nothing.
+Bool onInputEvent(Display* display, XGenericEventCookie* cookie, xEvent* wire)
+{
+    auto* const event = reinterpret_cast<xXIDeviceEvent*>(wire);
+    const bool press = event->evtype == XI_ButtonPress;
+    if (menuOpen && (press || event->evtype == XI_ButtonRelease) && event->event == programWindow) {
+        if (press) {
+            event->event_x = kOffEveryMenu;
+            event->event_y = kOffEveryMenu;
+            // freeglut closes the menus on it; events read with it that come after it are the
+            // window's own.
+            menuOpen = false;
+        } else {
+            event->event_x = event->root_x;
+            event->event_y = event->root_y;
+        }
+    }
+    return previousInputConversion != nullptr ? previousInputConversion(display, cookie, wire) : False;
+}
+
+// The extension's library registers its decoder when freeglut selects the extension's events
+// for the program's window, which freeglut makes before any menu.
+void correctButtonEvents()
+{
+    Display* display = glXGetCurrentDisplay();
+    programWindow = glXGetCurrentDrawable();
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (display == nullptr || programWindow == None || previousInputConversion != nullptr ||
+        XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError) == False)
+        return;
+    previousInputConversion = XESetWireToEventCookie(display, opcode, onInputEvent);
+}
+#endif
+
+// freeglut reports the menu's opening before it shows and draws the main menu, and its closing,
+// with the pointer's window position, before it calls the handler of a picked entry.
 void menuStatus(int status, int x, int y)
 {
     if (status == GLUT_MENU_IN_USE) {
+        if (!menuWindowsSized) {
+            sizeMenuWindows();
+            menuWindowsSized = true;
+        }
         openX = x;
         openY = y;
         closedOnMainMenu = false;
     } else {
         closedOnMainMenu = onMainMenu(x, y);
     }
+#if !defined(_WIN32)
+    menuOpen = status == GLUT_MENU_IN_USE;
+#endif
 }
 
 void mainMenuPicked(int v)
@@ -138,6 +213,7 @@ void buildMenuTree()
     // the program's window.
     int window = glutGetWindow();
     menuWindows.clear();
+    menuWindowsSized = false;
 #endif
 
     // freeglut attaches a submenu by its id, so every submenu is made before the main menu.
@@ -179,6 +255,8 @@ void buildMenuTree()
     }
 #if !defined(__EMSCRIPTEN__)
     glutMenuStatusFunc(menuStatus);
-    sizeMenuWindows();
+#if !defined(_WIN32)
+    correctButtonEvents();
+#endif
 #endif
 }

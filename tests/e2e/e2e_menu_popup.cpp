@@ -147,30 +147,124 @@ TEST_F(MenuPopup, AClickOutsideTheMenuRunsNoEntry)
     }
 }
 
+// The same fault over the whole menu: a click at the window point that equals a screen point
+// of any entry (on an entry with a submenu it opened that submenu and left the menu open), or
+// that lies just beside the menu, closes every menu and runs nothing. Each spot is off the menu
+// and on the window; the menu opens at the same place before every click.
+TEST_F(MenuPopup, EveryClickOffTheOpenMenuOnlyClosesIt)
+{
+    KorvathProcess app;
+    app.setMenuAnchor(200, 200);
+    ASSERT_TRUE(app.start()) << app.error();
+    const std::vector<MenuEntry>& menu = mainMenu();
+    const int count = int(menu.size());
+    Image start;
+    ASSERT_TRUE(app.waitForScreen([](const Image&) { return true; }, kDefaultTimeout, &start)) << app.error();
+    // Texture shading, which a Reset would undo.
+    ASSERT_TRUE(app.pickMenu("Shading", "Texture")) << app.error();
+    Image before;
+    ASSERT_TRUE(app.waitForScreen(
+        [&start](const Image& img) { return img.countDifferent(start, kColorTolerance) > 10000; },
+        kDefaultTimeout, &before))
+        << app.error();
+
+    WindowGeometry main;
+    ASSERT_TRUE(app.openMenu(&main)) << app.error();
+    const WindowGeometry& window = app.window();
+    const auto offMenu = [&](int x, int y) {
+        return !onWindow(main, window.x + x, window.y + y) && x < window.width && y < window.height;
+    };
+    // Window points on every entry's row of screen points, at its right end (off the menu
+    // whatever the window's offset) and in its middle where that is off the menu; then one
+    // right of the menu and one below it.
+    std::vector<std::pair<int, int>> spots;
+    for (int i = 0; i < count; ++i) {
+        const int y = menuEntryCentre(main, count, i).second;
+        ASSERT_TRUE(offMenu(main.x + main.width - 4, y))
+            << "the spot for " << menu[size_t(i)].label << " is on the menu";
+        spots.emplace_back(main.x + main.width - 4, y);
+        if (offMenu(main.x + main.width / 2, y))
+            spots.emplace_back(main.x + main.width / 2, y);
+    }
+    spots.emplace_back(main.x + main.width + 6, main.y + main.height / 2);
+    spots.emplace_back(main.x + main.width / 2, main.y + main.height + 6);
+
+    bool first = true;
+    for (const auto& [x, y] : spots) {
+        SCOPED_TRACE("click at window point (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        if (!first) {
+            ASSERT_TRUE(app.openMenu(&main)) << app.error();
+        }
+        first = false;
+        ASSERT_TRUE(app.click(x, y)) << app.error();
+        ASSERT_TRUE(app.waitForNoMenus()) << app.error();
+        ASSERT_TRUE(app.running()) << "an entry ran:" << app.error();
+    }
+    // No entry ran meanwhile: the picture is still the textured one.
+    Image after;
+    EXPECT_TRUE(app.waitForScreen(
+        [&before](const Image& img) { return img.countDifferent(before, kColorTolerance) == 0; },
+        kDefaultTimeout, &after))
+        << app.error() << "\n  " << after.countDifferent(before, kColorTolerance)
+        << " pixels changed\n  screenshot: " << saveArtifact(after, "menu-popup-off-menu");
+
+    // The menu still picks, from a submenu and from the main menu.
+    ASSERT_TRUE(app.pickMenu("Shading", "No shading")) << app.error();
+    Image wire;
+    EXPECT_TRUE(app.waitForScreen(
+        [&before](const Image& img) { return img.countDifferent(before, kColorTolerance) > 10000; },
+        kDefaultTimeout, &wire))
+        << app.error() << "\n  screenshot: " << saveArtifact(wire, "menu-popup-off-menu-then-wire");
+    ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
+    const std::optional<int> status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "korvath did not end";
+    EXPECT_EQ(*status, 0);
+}
+
 // A pick on the menu runs the entry, also where freeglut moves the menu to keep it on the
-// screen: left of and above the pointer near the screen's bottom-right corner.
+// screen (left of and above the pointer near the screen's bottom-right corner), and anywhere
+// along the entry's row: near its left end and 3 pixels from the menu's right edge, which is on
+// the row only when the menu's box is taken as wide as freeglut makes it (widened for the
+// submenus' arrows).
 TEST_F(MenuPopup, QuitOnTheMenuEndsTheProgramWhereverTheMenuOpens)
 {
-    struct Case {
+    struct Placement {
         const char* name;
         std::vector<std::string> args;
         int anchorX;
         int anchorY;
     };
-    const Case cases[] = {
+    const Placement placements[] = {
         {"the menu right of and below the pointer", {}, 40, 40},
         {"near the screen's bottom-right corner", {"-geometry", "800x800+470+215"}, 780, 780},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KorvathProcess app;
-        app.setArguments(c.args);
-        app.setMenuAnchor(c.anchorX, c.anchorY);
-        ASSERT_TRUE(app.start()) << app.error();
-        ASSERT_TRUE(app.pickMenu("Quit")) << app.error();
-        const std::optional<int> status = app.waitForExit();
-        ASSERT_TRUE(status.has_value()) << "korvath did not end";
-        EXPECT_EQ(*status, 0);
+    // Where on the row the click lands, from the menu's left and right edges.
+    struct Spot {
+        const char* name;
+        bool fromRight;
+        int inset;
+    };
+    const Spot spots[] = {{"near the row's left end", false, 10}, {"at the row's right end", true, 3}};
+    const std::vector<MenuEntry>& menu = mainMenu();
+    const int quit = int(menu.size()) - 1;
+    ASSERT_EQ(menu[size_t(quit)].label, "Quit");
+
+    for (const Placement& p : placements) {
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(p.name) + ", " + spot.name);
+            KorvathProcess app;
+            app.setArguments(p.args);
+            app.setMenuAnchor(p.anchorX, p.anchorY);
+            ASSERT_TRUE(app.start()) << app.error();
+            WindowGeometry main;
+            ASSERT_TRUE(app.openMenu(&main)) << app.error();
+            const int x = spot.fromRight ? main.x + main.width - spot.inset : main.x + spot.inset;
+            const int y = menuEntryCentre(main, int(menu.size()), quit).second;
+            ASSERT_TRUE(app.click(x - app.window().x, y - app.window().y)) << app.error();
+            const std::optional<int> status = app.waitForExit();
+            ASSERT_TRUE(status.has_value()) << "korvath did not end";
+            EXPECT_EQ(*status, 0);
+        }
     }
 }
 
