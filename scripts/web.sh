@@ -69,7 +69,7 @@ cp texture/mandrill.bmp texture/sun.bmp texture/earth.bmp texture/moon.bmp textu
 # The tour with its links rewritten as for the installed copy (pictures into images/), then as a
 # page of its own that the viewer's page links to.
 cmake -DDESTINATION="$site" -DMARKDOWN=docs/tour.md -P cmake/InstallDocs.cmake
-node web/tour/markdown.js "$site/tour.md" "$site/tour.html"
+node web/tour/markdown.js --browser "$site/tour.md" "$site/tour.html"
 rm "$site/tour.md"
 
 zip_name="korvath-$version-web.zip"

@@ -29,6 +29,18 @@ const cases = [
 for (const [name, markdown, html] of cases)
     test(name, () => assert.equal(toHtml(markdown), html));
 
+// The installed copy and the browser page's copy of one text: passages for one of them only.
+const marked = 'a\n\n<!-- native-only -->\nRun `korvath --gallery DIR`.\n<!-- end native-only -->\n' +
+    '<!-- browser-only\nThe picture *shows* it.\n-->\n\n<!-- a note\nfor the writers -->\nb';
+const copies = [
+    ['the installed copy keeps native-only passages and leaves comments out', {},
+     '<p>a</p>\n<p>Run <code>korvath --gallery DIR</code>.</p>\n<p>b</p>\n'],
+    ['the browser copy shows browser-only passages instead', { browser: true },
+     '<p>a</p>\n<p>The picture <em>shows</em> it.</p>\n<p>b</p>\n'],
+];
+for (const [name, options, html] of copies)
+    test(name, () => assert.equal(toHtml(marked, options), html));
+
 test('the page is titled by the first heading and links back to the viewer', () => {
     const page = toPage('# A & B\n\ntext');
     assert.match(page, /<title>A &amp; B<\/title>/);

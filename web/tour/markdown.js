@@ -1,8 +1,16 @@
-// The tour's Markdown as an HTML page, for the browser build's folder:
-//   node web/tour/markdown.js IN.md OUT.html
+// The tour's Markdown as an HTML page:
+//   node web/tour/markdown.js [--browser] IN.md OUT.html
 // Covers what the tour is written in, no more: ATX headings, paragraphs, "- " lists with
-// indented continuation lines, fenced code, lines of raw HTML (the steps' anchors), and inline
-// links, images, **strong**, *emphasis* and `code`. Everything else is text, escaped.
+// indented continuation lines, fenced code, lines of raw HTML (the steps' anchors), HTML
+// comments (left out), and inline links, images, **strong**, *emphasis* and `code`. Everything
+// else is text, escaped.
+//
+// A passage that only a reader of the installed program can use (a command line, the source
+// tree) stands between the lines "<!-- native-only -->" and "<!-- end native-only -->"; what a
+// reader of the browser page reads instead stands in a comment of its own, from the line
+// "<!-- browser-only" to the line "-->", which Markdown viewers do not show. --browser (the
+// browser build's copy) leaves the first out and shows the second; without it, the other way
+// round.
 'use strict';
 
 const fs = require('node:fs');
@@ -22,9 +30,36 @@ function inline(text) {
     }).join('');
 }
 
-// The body's HTML for a Markdown text.
-function toHtml(markdown) {
+// The lines meant for the copy (browser or not), without HTML comments: a comment line, or the
+// lines of a comment from its "<!--" to its "-->".
+function linesFor(markdown, browser) {
+    const out = [];
+    let nativeOnly = false;
     const lines = markdown.replace(/\r\n?/g, '\n').split('\n');
+    for (let i = 0; i < lines.length; ++i) {
+        const line = lines[i];
+        const marker = line.trim();
+        if (marker === '<!-- native-only -->') {
+            nativeOnly = true;
+        } else if (marker === '<!-- end native-only -->') {
+            nativeOnly = false;
+        } else if (nativeOnly && browser) {
+            // left out
+        } else if (marker === '<!-- browser-only') {
+            for (++i; i < lines.length && lines[i].trim() !== '-->'; ++i)
+                if (browser) out.push(lines[i]);
+        } else if (/^<!--/.test(marker)) {
+            while (i < lines.length && !lines[i].includes('-->')) ++i;
+        } else {
+            out.push(line);
+        }
+    }
+    return out;
+}
+
+// The body's HTML for a Markdown text; with browser set, for the browser page's copy.
+function toHtml(markdown, { browser = false } = {}) {
+    const lines = linesFor(markdown, browser);
     const out = [];
     let paragraph = [];
     let list = null;  // the items of an open list, each an array of lines
@@ -66,7 +101,7 @@ function toHtml(markdown) {
 }
 
 // A whole page: titled by the first heading, with a way back to the viewer.
-function toPage(markdown) {
+function toPage(markdown, options = {}) {
     const h1 = /^#\s+(.*)$/m.exec(markdown);
     const title = h1 ? escapeHtml(h1[1].trim()) : 'Korvath';
     return `<!doctype html>
@@ -81,7 +116,7 @@ function toPage(markdown) {
 <body>
 <main>
 <p><a href="index.html">Back to the viewer</a></p>
-${toHtml(markdown)}</main>
+${toHtml(markdown, options)}</main>
 </body>
 </html>
 `;
@@ -90,10 +125,12 @@ ${toHtml(markdown)}</main>
 module.exports = { toHtml, toPage };
 
 if (require.main === module) {
-    const [input, output] = process.argv.slice(2);
-    if (!input || !output) {
-        console.error('usage: node web/tour/markdown.js IN.md OUT.html');
+    const args = process.argv.slice(2);
+    const browser = args[0] === '--browser';
+    const [input, output, extra] = browser ? args.slice(1) : args;
+    if (!input || !output || extra !== undefined) {
+        console.error('usage: node web/tour/markdown.js [--browser] IN.md OUT.html');
         process.exit(2);
     }
-    fs.writeFileSync(output, toPage(fs.readFileSync(input, 'utf8')));
+    fs.writeFileSync(output, toPage(fs.readFileSync(input, 'utf8'), { browser }));
 }
