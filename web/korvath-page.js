@@ -18,7 +18,13 @@
     const canvas = document.getElementById('canvas');
     const status = document.getElementById('status');
     const consolePanel = document.getElementById('console');
+    const consoleSection = document.getElementById('console-panel');
     const menuLayer = document.getElementById('menu-layer');
+    const controls = document.getElementById('controls');
+    const menuButton = document.getElementById('menu-button');
+    const stateLine = document.getElementById('state');
+    // A Mac's Ctrl-click is its right click.
+    const isMac = /^Mac|^iP(hone|ad|od)/.test(navigator.platform || '');
 
     let resolveFirstFrame;
     const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
@@ -27,6 +33,7 @@
     let running = false;
 
     function showLine(text, isError) {
+        consoleSection.hidden = false;
         consolePanel.textContent += text + '\n';
         consolePanel.scrollTop = consolePanel.scrollHeight;
         (isError ? console.error : console.log)(text);
@@ -65,9 +72,9 @@
         if (!running) return;
         closeMenu();
         const p = canvasPixel(e.clientX, e.clientY);
-        if (e.button === RIGHT) {
+        if (e.button === RIGHT || (isMac && e.button === LEFT && e.ctrlKey)) {
             e.preventDefault();
-            openMenu(RIGHT, e.clientX, e.clientY, p);
+            openMenu(RIGHT, e.clientX, e.clientY, p, canvas);
             return;
         }
         if (e.button > RIGHT) return;
@@ -87,6 +94,7 @@
         buttonsHeld &= ~(1 << e.button);
         const p = canvasPixel(e.clientX, e.clientY);
         Module._kglut_mouse(e.button, UP, p.x, p.y);
+        showState();
     }
 
     // ---- touch: one finger drags as the left button; held still, it opens the menu ----------
@@ -104,7 +112,7 @@
         touch.timer = setTimeout(() => {
             const held = touch;
             touch = null;
-            openMenu(RIGHT, held.startX, held.startY, canvasPixel(held.startX, held.startY));
+            openMenu(RIGHT, held.startX, held.startY, canvasPixel(held.startX, held.startY), canvas);
         }, kLongPressMs);
     }
     function touchOf(e) {
@@ -137,6 +145,7 @@
         if (touch.pressed) {
             const p = t !== null ? canvasPixel(t.clientX, t.clientY) : canvasPixel(touch.startX, touch.startY);
             Module._kglut_mouse(LEFT, UP, p.x, p.y);
+            showState();
         }
         touch = null;
     }
@@ -148,18 +157,39 @@
     }
 
     // ---- the popup menu ---------------------------------------------------------------------
+    // Opened by the right button, Ctrl-click on a Mac, a long press, the menu key or Shift+F10 on
+    // the canvas, or the Menu button. Up and Down move through a list (wrapping), Right, Enter
+    // and Space open a submenu and move into it, Left and Escape go back to its menu, Escape in
+    // the main menu closes it; Enter and Space pick. The pointer moves the focus as it goes, so
+    // one path of entries is highlighted: the open submenus' entries and the focused entry.
     let openMenuAt = null;  // the canvas pixel the menu was opened at, while it is open
+    let menuOpener = null;  // what has the focus again once the menu closes
 
     function menuTree(button) {
         return JSON.parse(Module.UTF8ToString(Module._kglut_menu_json(button)));
     }
+    const viewport = () => ({ w: document.documentElement.clientWidth, h: document.documentElement.clientHeight });
+    // Rows a finger can hit, on a touch screen.
+    const touchScreen = () => navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches;
+    const listAt = (level) => menuLayer.querySelector('.menu[data-level="' + level + '"]');
+    const levelOf = (element) => Number(element.closest('.menu').dataset.level);
 
-    // One level of the menu as a list of buttons; a submenu's list opens beside its entry.
-    function buildMenu(tree, left, top, level) {
+    // One level of the menu as a list of buttons; `back` puts a way back to its menu first.
+    function buildMenu(tree, level, back) {
         const list = document.createElement('div');
-        list.className = 'menu';
+        list.className = touchScreen() ? 'menu touch' : 'menu';
         list.setAttribute('role', 'menu');
         list.dataset.level = String(level);
+        if (back) {
+            const item = document.createElement('button');
+            item.type = 'button';
+            item.setAttribute('role', 'menuitem');
+            item.className = 'back';
+            item.textContent = '\u25C2 Back';
+            item.addEventListener('mouseenter', () => item.focus());
+            item.addEventListener('click', () => leaveSubmenu(level));
+            list.appendChild(item);
+        }
         for (const entry of tree.entries) {
             const item = document.createElement('button');
             item.type = 'button';
@@ -168,58 +198,132 @@
             if (entry.submenu) {
                 item.className = 'submenu';
                 item.setAttribute('aria-haspopup', 'menu');
-                const open = () => openSubmenu(list, item, entry.submenu, level);
-                item.addEventListener('mouseenter', open);
-                item.addEventListener('click', open);
+                item.setAttribute('aria-expanded', 'false');
+                item.submenuTree = entry.submenu;
+                // Hovering opens the submenu beside its menu; a click (Enter, Space, a tap) also
+                // moves into it. Where the submenu would take its menu's place, only a click does.
+                item.addEventListener('mouseenter', () => {
+                    item.focus();
+                    if (!roomBeside(list, item)) closeSubmenusBelow(level);
+                    else openSubmenu(item, level);
+                });
+                item.addEventListener('click', () => enterSubmenu(item, level));
             } else {
-                item.addEventListener('mouseenter', () => closeSubmenusBelow(level));
+                item.addEventListener('mouseenter', () => {
+                    closeSubmenusBelow(level);
+                    item.focus();
+                });
                 item.addEventListener('click', () => pick(tree.menu, entry.value));
             }
             list.appendChild(item);
         }
         menuLayer.appendChild(list);
-        place(list, left, top);
         return list;
+    }
+    // A list's size in whole pixels, rounded up: offsetWidth rounds a fractional width down.
+    function sizeOf(list) {
+        const r = list.getBoundingClientRect();
+        return { w: Math.ceil(r.width), h: Math.ceil(r.height) };
     }
     // Kept inside the window: moved left or up when it would leave it.
     function place(list, left, top) {
-        const w = list.offsetWidth, h = list.offsetHeight;
-        const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-        list.style.left = Math.max(0, Math.min(left, vw - w)) + 'px';
-        list.style.top = Math.max(0, Math.min(top, vh - h)) + 'px';
+        const { w, h } = sizeOf(list), v = viewport();
+        list.style.left = Math.max(0, Math.min(left, v.w - w)) + 'px';
+        list.style.top = Math.max(0, Math.min(top, v.h - h)) + 'px';
     }
     function closeSubmenusBelow(level) {
         for (const list of Array.from(menuLayer.children))
             if (Number(list.dataset.level) > level) list.remove();
-        const own = menuLayer.querySelector('.menu[data-level="' + level + '"]');
-        if (own) for (const b of own.querySelectorAll('button.open')) b.classList.remove('open');
+        const own = listAt(level);
+        if (!own) return;
+        own.hidden = false;
+        for (const b of own.querySelectorAll('button.open')) {
+            b.classList.remove('open');
+            b.setAttribute('aria-expanded', 'false');
+        }
     }
-    function openSubmenu(parent, item, tree, level) {
-        if (item.classList.contains('open')) return;
+    // Whether the submenu of `item` fits beside its menu, and on which side: 'right', 'left' or
+    // null. Measured with the submenu built and hidden.
+    function sideFor(parent, sub) {
+        const r = parent.getBoundingClientRect(), v = viewport(), w = sizeOf(sub).w;
+        if (Math.ceil(r.right) + w <= v.w) return 'right';
+        if (Math.floor(r.left) - w >= 0) return 'left';
+        return null;
+    }
+    function roomBeside(parent, item) {
+        const probe = buildMenu(item.submenuTree, -1, false);
+        probe.style.visibility = 'hidden';
+        const side = sideFor(parent, probe);
+        probe.remove();
+        return side !== null;
+    }
+    // Opens the submenu of `item` (an entry of the list at `level`): beside its menu, never over
+    // it; where neither side has room (a phone), in its menu's place, with a way back.
+    function openSubmenu(item, level) {
+        if (item.classList.contains('open')) return listAt(level + 1);
         closeSubmenusBelow(level);
+        const parent = listAt(level);
+        const probe = buildMenu(item.submenuTree, level + 1, false);
+        probe.style.visibility = 'hidden';
+        const side = sideFor(parent, probe);
+        probe.remove();
+        const sub = buildMenu(item.submenuTree, level + 1, side === null);
         item.classList.add('open');
-        const r = item.getBoundingClientRect();
-        const sub = buildMenu(tree, r.right - 2, r.top - 3, level + 1);
-        // Beside the entry on the left when there is no room on the right.
-        if (r.right - 2 + sub.offsetWidth > document.documentElement.clientWidth)
-            place(sub, r.left - sub.offsetWidth + 2, r.top - 3);
+        item.setAttribute('aria-expanded', 'true');
+        const r = parent.getBoundingClientRect();
+        const top = item.getBoundingClientRect().top - 3;
+        if (side === 'right') {
+            place(sub, Math.ceil(r.right), top);
+        } else if (side === 'left') {
+            place(sub, Math.floor(r.left) - sizeOf(sub).w, top);
+        } else {
+            parent.hidden = true;
+            place(sub, r.left, r.top);
+        }
+        return sub;
     }
-    function openMenu(button, clientX, clientY, pixel) {
+    function enterSubmenu(item, level) {
+        const sub = openSubmenu(item, level);
+        const first = sub && sub.querySelector('button:not(.back)');
+        if (first) first.focus();
+    }
+    // Back from the submenu at `level` to the entry that opened it.
+    function leaveSubmenu(level) {
+        if (level < 1) return;
+        const parent = listAt(level - 1);
+        const entry = parent && parent.querySelector('button.open');
+        closeSubmenusBelow(level - 1);
+        if (entry) entry.focus();
+    }
+    // clientX, clientY: where the menu's corner goes; pixel: the canvas pixel the program is told.
+    function openMenu(button, clientX, clientY, pixel, opener) {
         const tree = menuTree(button);
         if (tree === null) return;
         closeMenu();
         openMenuAt = pixel;
+        menuOpener = opener;
+        menuButton.setAttribute('aria-expanded', 'true');
         Module._kglut_menu_status(1, pixel.x, pixel.y);
-        const list = buildMenu(tree, clientX, clientY, 0);
+        const list = buildMenu(tree, 0, false);
+        place(list, clientX, clientY);
         const first = list.querySelector('button');
         if (first) first.focus();
+    }
+    // The menu at the canvas's centre, as the menu key and Shift+F10 open it.
+    function openMenuAtCentre() {
+        const r = canvas.getBoundingClientRect();
+        const pixel = { x: Math.floor(canvas.width / 2), y: Math.floor(canvas.height / 2) };
+        openMenu(RIGHT, r.left + r.width / 2, r.top + r.height / 2, pixel, canvas);
     }
     function closeMenu() {
         if (openMenuAt === null) return;
         const at = openMenuAt;
         openMenuAt = null;
+        const hadFocus = menuLayer.contains(document.activeElement);
         menuLayer.replaceChildren();
+        menuButton.setAttribute('aria-expanded', 'false');
         Module._kglut_menu_status(0, at.x, at.y);
+        if (hadFocus && menuOpener && running) menuOpener.focus();
     }
     function pick(menu, value) {
         closeMenu();
@@ -230,34 +334,125 @@
             if (!(e && e.name === 'ExitStatus')) throw e;
             return;
         }
-        canvas.focus();
+        showState();
     }
     function onKeyDown(e) {
-        if (openMenuAt === null) return;
-        if (e.key === 'Escape') {
-            e.preventDefault();
-            closeMenu();
-            canvas.focus();
+        if (openMenuAt === null) {
+            // The menu key and Shift+F10 open the menu of the canvas that has the focus.
+            if (running && document.activeElement === canvas &&
+                (e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey))) {
+                e.preventDefault();
+                openMenuAtCentre();
+            }
             return;
         }
-        if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp') return;
-        // Up and down move through the entries of the list that has the focus.
-        const list = document.activeElement && document.activeElement.closest('.menu');
-        if (!list) return;
-        e.preventDefault();
-        const items = Array.from(list.querySelectorAll('button'));
-        const i = items.indexOf(document.activeElement);
-        const next = items[(i + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
-        next.focus();
+        const item = document.activeElement && menuLayer.contains(document.activeElement) ? document.activeElement : null;
+        const level = item ? levelOf(item) : 0;
+        switch (e.key) {
+        case 'Escape':
+            e.preventDefault();
+            if (level > 0) leaveSubmenu(level);
+            else closeMenu();
+            return;
+        case 'ArrowLeft':
+            e.preventDefault();
+            leaveSubmenu(level);
+            return;
+        case 'ArrowRight':
+            e.preventDefault();
+            if (item && item.submenuTree) enterSubmenu(item, level);
+            return;
+        case 'ArrowDown':
+        case 'ArrowUp':
+        case 'Home':
+        case 'End': {
+            e.preventDefault();
+            const list = item ? item.closest('.menu') : listAt(0);
+            const items = Array.from(list.querySelectorAll('button'));
+            const i = items.indexOf(item);
+            let next;
+            if (e.key === 'Home') next = 0;
+            else if (e.key === 'End') next = items.length - 1;
+            else if (i < 0) next = e.key === 'ArrowDown' ? 0 : items.length - 1;
+            else next = (i + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length;
+            closeSubmenusBelow(Number(list.dataset.level));
+            items[next].focus();
+            return;
+        }
+        case 'Tab':
+            // The focus stays in the open menu.
+            e.preventDefault();
+            return;
+        default:
+            // Enter and Space act on the focused button as a click does.
+            return;
+        }
     }
-    // A press anywhere but on the menu closes it, without doing anything else to the canvas.
+    // A press anywhere but on the menu closes it, without doing anything else to the canvas:
+    // no drag begins and no control point is added.
+    let closedByPress = null;
     function onPressOutside(e) {
         if (openMenuAt === null || menuLayer.contains(e.target)) return;
+        closedByPress = e.target;
         closeMenu();
         if (e.target === canvas) {
             e.stopPropagation();
             e.preventDefault();
         }
+    }
+    function onMenuButton() {
+        // The press that closed the menu does not open it again.
+        if (closedByPress === menuButton) {
+            closedByPress = null;
+            return;
+        }
+        if (!running) return;
+        const r = menuButton.getBoundingClientRect();
+        const pixel = { x: Math.floor(canvas.width / 2), y: Math.floor(canvas.height / 2) };
+        openMenu(RIGHT, r.left, r.bottom, pixel, menuButton);
+    }
+
+    // ---- the state line and the picture ---------------------------------------------------
+    // What the menu has set, read from the program after every pick and drag, in the menu's
+    // words; screen readers announce it when it changes.
+    function stateText() {
+        const s = JSON.parse(Module.UTF8ToString(Module._korvath_status_json()));
+        const parts = [];
+        if (s.scene) parts.push('Scene: ' + s.scene);
+        parts.push('Shading: ' + (s.shading || 'none'));
+        parts.push('Culling: ' + (s.culling || 'none'));
+        parts.push('Light: ' + s.light);
+        parts.push('Object: ' + (s.object || 'none'));
+        parts.push('Left drag: ' + (s.drag || 'moves nothing'));
+        return parts.join('. ') + '.';
+    }
+    function showState() {
+        if (!running) return;
+        const text = stateText();
+        if (stateLine.textContent !== text) stateLine.textContent = text;
+    }
+    // The frame as the program reads it back, as a PNG named after the state.
+    function savePicture() {
+        if (!running) return;
+        Module._korvath_draw_frame();
+        const w = canvas.width, h = canvas.height;
+        const at = Module._korvath_read_frame();
+        const pixels = new Uint8ClampedArray(Module.HEAPU8.subarray(at, at + w * h * 4));
+        const name = Module.UTF8ToString(Module._korvath_picture_name());
+        const picture = document.createElement('canvas');
+        picture.width = w;
+        picture.height = h;
+        picture.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
+        picture.toBlob((blob) => {
+            if (blob === null) return;
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        }, 'image/png');
     }
 
     // ---- loading --------------------------------------------------------------------------
@@ -284,7 +479,9 @@
         if (canvas.hidden) return;  // no context: the message is shown
         running = true;
         status.hidden = true;
+        controls.hidden = false;
         fitCanvas();
+        showState();
         resolveReady();
         // The program asked for its first frame in main; this runs just after it is drawn.
         requestAnimationFrame(() => resolveFirstFrame(performance.now()));
@@ -297,6 +494,7 @@
         running = false;
         closeMenu();
         canvas.hidden = true;
+        controls.hidden = true;
         status.textContent = 'Korvath has quit. Reload the page to start it again.';
         status.hidden = false;
     }
@@ -317,6 +515,8 @@
         // The time of the first frame, in milliseconds since navigation began.
         firstFrame,
         menuTree: () => menuTree(RIGHT),
+        // What the menu has set, as the program reports it (see korvath_status_json).
+        state: () => JSON.parse(Module.UTF8ToString(Module._korvath_status_json())),
         // The frame the canvas shows now.
         frame: () => { Module._korvath_draw_frame(); return readFrame(); },
         galleryCount: () => Module._korvath_gallery_count(),
@@ -368,6 +568,8 @@
     document.addEventListener('mousedown', onPressOutside, true);
     document.addEventListener('touchstart', onPressOutside, true);
     document.addEventListener('keydown', onKeyDown);
+    menuButton.addEventListener('click', onMenuButton);
+    document.getElementById('save-button').addEventListener('click', savePicture);
     menuLayer.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('resize', () => { closeMenu(); fitCanvas(); });
     window.addEventListener('blur', closeMenu);

@@ -82,10 +82,15 @@ function launchChromium(extraArgs = []) {
 }
 
 // Opens the page and waits until the program runs; the console lines are collected in `lines`.
-// With touch set, the page gets a touch screen.
-async function openViewer(browser, url, { touch = false } = {}) {
+// With touch set, the page gets a touch screen; width and height set the window's size; with mac
+// set, the page takes the browser for a Mac's.
+async function openViewer(browser, url, { touch = false, width = 1000, height = 1100, mac = false } = {}) {
     const page = await browser.newPage();
-    if (touch) await page.setViewport({ width: 1000, height: 1100, hasTouch: true });
+    if (touch || width !== 1000 || height !== 1100) await page.setViewport({ width, height, hasTouch: touch });
+    if (mac) {
+        await page.evaluateOnNewDocument(() =>
+            Object.defineProperty(Navigator.prototype, 'platform', { get: () => 'MacIntel' }));
+    }
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     page.on('pageerror', (e) => lines.push('page error: ' + e.message));
