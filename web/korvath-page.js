@@ -392,7 +392,11 @@
     // no drag begins and no control point is added.
     let closedByPress = null;
     function onPressOutside(e) {
-        if (openMenuAt === null || menuLayer.contains(e.target)) return;
+        if (openMenuAt === null) {
+            closedByPress = null;
+            return;
+        }
+        if (menuLayer.contains(e.target)) return;
         closedByPress = e.target;
         closeMenu();
         if (e.target === canvas) {

@@ -577,7 +577,7 @@ test('"Save picture" downloads the frame as a PNG named after the state, pixel f
     const { PNG } = require('pngjs');
     const os = require('node:os');
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvath-save-'));
-    const { page } = await s.openViewer(browser, server.url);
+    const { page } = await s.openViewer(browser, server.url, { width: 436 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
     const cases = [
