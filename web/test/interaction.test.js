@@ -46,11 +46,9 @@ async function pick(page, label) {
     const parts = label.split(' > ');
     await openMenu(page);
     for (let level = 0; level < parts.length; ++level) {
-        const buttons = await page.$$(`${menuLevel(level)} > button`);
-        let found = null;
-        for (const b of buttons)
-            if ((await b.evaluate((e) => e.textContent)) === parts[level]) found = b;
-        assert.ok(found, `menu entry "${parts[level]}" of "${label}"`);
+        const i = (await menuTexts(page, level)).lastIndexOf(parts[level]);
+        assert.ok(i >= 0, `menu entry "${parts[level]}" of "${label}"`);
+        const found = (await page.$$(`${menuLevel(level)} > button`))[i];
         await found.click();
         if (level + 1 < parts.length) await page.waitForSelector(menuLevel(level + 1));
     }
