@@ -8,7 +8,8 @@
 # Markdown read is what the tour is written in, read as web/tour/markdown.js reads it for the
 # browser build's copy (web/test/markdown.test.js checks that the two agree): ATX headings,
 # paragraphs, "- " lists with indented continuation lines, fenced code, lines of raw HTML (the
-# steps' anchors), and inline links, images, **strong**, *emphasis* and `code`. Everything else
+# steps' anchors), HTML comments (left out, the browser-only passages with them), and inline
+# links, images, **strong**, *emphasis* and `code`. Everything else
 # is text, escaped. CMake is all it needs, so every native build, cross builds included, makes it.
 #
 #   cmake -DIN=x.md -DOUT=x.html -DBODY_ONLY=ON -P cmake/TourHtml.cmake
@@ -71,6 +72,7 @@ set(items "")           # the open list's finished items
 set(item "")            # the open item's lines, converted
 set(in_list FALSE)
 set(in_code FALSE)
+set(in_comment FALSE)
 set(code "")
 
 macro(tour_flush)
@@ -99,6 +101,32 @@ while(more)
         string(SUBSTRING "${rest}" 0 ${end} line)
         math(EXPR next "${end} + 1")
         string(SUBSTRING "${rest}" ${next} -1 rest)
+    endif()
+
+    # HTML comments are left out, as Markdown viewers leave them out: a comment's lines from its
+    # "<!--" to the first line that holds "-->", and a browser-only passage (the browser page's
+    # own words) from its "<!-- browser-only" line to a line that is "-->" alone.
+    string(STRIP "${line}" marker)
+    if(in_comment)
+        if(comment_ends_alone)
+            if(marker STREQUAL "-->")
+                set(in_comment FALSE)
+            endif()
+        elseif(line MATCHES "-->")
+            set(in_comment FALSE)
+        endif()
+        continue()
+    endif()
+    if(marker STREQUAL "<!-- browser-only")
+        set(in_comment TRUE)
+        set(comment_ends_alone TRUE)
+        continue()
+    elseif(marker MATCHES "^<!--")
+        if(NOT line MATCHES "-->")
+            set(in_comment TRUE)
+            set(comment_ends_alone FALSE)
+        endif()
+        continue()
     endif()
 
     if(in_code)

@@ -49,12 +49,14 @@ test('the page is titled by the first heading and links back to the viewer', () 
 });
 
 // The native build makes the installed tour's page with cmake/TourHtml.cmake, which must read
-// the Markdown as this converter does: every case above, the tour itself and the README.
+// the Markdown as this converter does: every case above, the marked passages, the tour itself
+// and the README.
 test('cmake/TourHtml.cmake gives the same HTML as this converter', () => {
     const root = path.join(__dirname, '..', '..');
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvath-tour-html-'));
     try {
         const inputs = cases.map(([name, markdown]) => [name, markdown]);
+        inputs.push(['native-only and browser-only passages', marked]);
         for (const doc of ['docs/tour.md', 'README.md'])
             inputs.push([doc, fs.readFileSync(path.join(root, doc), 'utf8')]);
         for (const [name, markdown] of inputs) {
