@@ -915,4 +915,26 @@ bool lineAt(const Image& img, Rgb color, const double p[3], const ViewCamera& ca
     return w && img.anyNear(color, kColorTolerance, int(w->x), int(w->y), radius);
 }
 
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The fields after the command name, which is in parentheses: state, ppid, ... utime is
+    // the 14th field of the line and stime the 15th.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
 }  // namespace e2e

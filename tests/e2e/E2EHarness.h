@@ -122,6 +122,10 @@ std::string shellQuote(const std::string& s);
 // status (-1 when the command could not be run or did not exit normally). Xvfb now and then
 // resets a new connection, so a command that failed only to open the display is run again.
 int runCommand(const std::string& cmd, std::string* out = nullptr, std::string* err = nullptr);
+
+// The processor time a process has used so far, in clock ticks (utime + stime of
+// /proc/PID/stat), or -1 when it cannot be read.
+long cpuTicks(pid_t pid);
 // "env NAME=VALUE ... " giving a viewer started through runCommand the same environment
 // as KorvathProcess gives it (in the sanitizer build, the preload that keeps the GL
 // driver loaded for the leak check at exit); empty in other builds.

@@ -141,30 +141,6 @@ TEST_F(Animation, StopAnimationFreezesTheSpinningCube)
         << app.error() << "\n  screenshot: " << saveArtifact(frame, "animation-stopped");
 }
 
-// The processor time the viewer has used so far, in clock ticks (utime + stime of
-// /proc/PID/stat), or -1 when it cannot be read.
-long cpuTicks(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(in, stat);
-    // The fields after the command name, which is in parentheses: state, ppid, ... utime is
-    // the 14th field of the line and stime the 15th.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    long utime = -1, stime = -1;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return utime < 0 || stime < 0 ? -1 : utime + stime;
-}
-
 // While its window is unmapped (as when iconified) a running animation takes no steps, so the
 // viewer sleeps instead of keeping a core busy; mapped again, the animation goes on. Running,
 // the animation takes all the processor time it is given; sleeping, the viewer takes none, so

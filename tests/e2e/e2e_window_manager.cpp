@@ -116,30 +116,6 @@ bool mapped(const std::string& windowId)
            out.find("Map State:") != std::string::npos;
 }
 
-// The processor time the viewer has used so far, in clock ticks (utime + stime of
-// /proc/PID/stat), or -1 when it cannot be read.
-long cpuTicks(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(in, stat);
-    // The fields after the command name, which is in parentheses: utime is the 14th field of
-    // the line and stime the 15th.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    long utime = -1, stime = -1;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return utime < 0 || stime < 0 ? -1 : utime + stime;
-}
-
 // Frames drawn from the same state are identical; a moving scene changes many pixels from
 // one screenshot to the next.
 constexpr int kChangedPixels = 50;
