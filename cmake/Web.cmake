@@ -27,14 +27,15 @@ add_library(korvath_gl STATIC
 )
 target_link_libraries(korvath_gl PUBLIC korvath_core korvath_glut korvath_glsubset)
 
-# The page's main, and the gallery's hooks for the page's tests.
-add_executable(korvath
+# The page's main, and the gallery's hooks for the page's tests, linked twice: korvath.js beside
+# korvath.wasm for the served folder, and korvath-single.js with the wasm inside it, which
+# web/single-page.js puts into korvath.html, the page that runs opened as a file.
+add_library(korvath_page_main OBJECT
     web/WebMain.cpp
     web/FrameReadback.h web/FrameReadback.cpp
 )
-target_link_libraries(korvath PRIVATE korvath_gl korvath_gallery)
-set_target_properties(korvath PROPERTIES SUFFIX ".js")
-target_link_options(korvath PRIVATE
+target_link_libraries(korvath_page_main PRIVATE korvath_gl korvath_gallery)
+set(korvath_web_link_options
     -sUSE_WEBGL2=1
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
@@ -44,3 +45,10 @@ target_link_options(korvath PRIVATE
     -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']"
 )
+foreach(program korvath korvath-single)
+    add_executable(${program} $<TARGET_OBJECTS:korvath_page_main>)
+    target_link_libraries(${program} PRIVATE korvath_gl korvath_gallery)
+    set_target_properties(${program} PROPERTIES SUFFIX ".js")
+    target_link_options(${program} PRIVATE ${korvath_web_link_options})
+endforeach()
+target_link_options(korvath-single PRIVATE -sSINGLE_FILE=1)

@@ -4,8 +4,10 @@
 #
 # build/web/ holds the page (index.html with its script and style), korvath.js, korvath.wasm,
 # the six images in texture/, and the first-lab tour (tour.html, made from docs/tour.md, with the
-# pictures it shows in images/); build/web/korvath-<version>-web.zip holds the same files, to be
-# unpacked onto any static web server. Built with Debian's emscripten (install-deps group web),
+# pictures it shows in images/), and korvath.html: the same page with its style, its script, the
+# program (its wasm inside it) and the six images in one file, which runs opened as a file
+# (file://) with no server. build/web/korvath-<version>-web.zip holds the same files, to be
+# unpacked onto any static web server or opened where it is unpacked. Built with Debian's emscripten (install-deps group web),
 # from files on this machine only: the toolchain's library cache is prebuilt and nothing is
 # fetched. The build tree is build/web-cmake/.
 set -euo pipefail
@@ -58,7 +60,7 @@ emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DKORVATH_WERROR=ON \
     cat "$tree.log" >&2
     exit 1
 }
-cmake --build "$tree" --target korvath -j "$(nproc)"
+cmake --build "$tree" --target korvath korvath-single -j "$(nproc)"
 
 # The site is made afresh, so that nothing of an earlier build is served or packed.
 rm -rf "$site"
@@ -71,12 +73,15 @@ cp texture/mandrill.bmp texture/sun.bmp texture/earth.bmp texture/moon.bmp textu
 cmake -DDESTINATION="$site" -DMARKDOWN=docs/tour.md -P cmake/InstallDocs.cmake
 node web/tour/markdown.js --browser "$site/tour.md" "$site/tour.html"
 rm "$site/tour.md"
+# The page in one file, for a double-click: Chromium refuses a page opened as a file every fetch.
+node web/single-page.js "$tree/korvath-single.js" "$site/korvath.html"
 
 zip_name="korvath-$version-web.zip"
-files=(index.html korvath-page.js korvath-page.css korvath.js korvath.wasm texture tour.html images)
+files=(index.html korvath.html korvath-page.js korvath-page.css korvath.js korvath.wasm texture tour.html images)
 (cd "$site" && cmake -E tar cf "$zip_name.part" --format=zip "${files[@]}" && mv "$zip_name.part" "$zip_name")
 size=$(($(stat -c %s "$site/korvath.js") + $(stat -c %s "$site/korvath.wasm")))
-echo "web: $site/ and $site/$zip_name (korvath.js + korvath.wasm: $((size / 1024)) KB)"
+echo "web: $site/ and $site/$zip_name (korvath.js + korvath.wasm: $((size / 1024)) KB;" \
+    "korvath.html: $(($(stat -c %s "$site/korvath.html") / 1024)) KB)"
 
 if ((serve)); then
     echo "web: serving $site/ at http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -1,4 +1,5 @@
-// The page around the viewer: loads korvath.js with the six images, shows the program's console
+// The page around the viewer: loads korvath.js with the six images (or, in korvath.html, the
+// program and the images written into the page by web/single-page.js), shows the program's console
 // lines, turns the page's mouse and touch events into the GLUT subset's events (canvas pixels,
 // y down), shows the menu the program built as an HTML popup menu, and keeps the canvas sized to
 // the window. window.korvath offers the same to the browser tests: frames read back and the
@@ -25,6 +26,8 @@
     const stateLine = document.getElementById('state');
     // A Mac's Ctrl-click is its right click.
     const isMac = /^Mac|^iP(hone|ad|od)/.test(navigator.platform || '');
+    // korvath.html carries the images (base64, by the names above) and the program in itself.
+    const embedded = window.korvathEmbedded || null;
 
     let resolveFirstFrame;
     const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
@@ -468,6 +471,38 @@
         images = Promise.all(kImages.map((name) =>
             fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
     }
+    function embeddedImages() {
+        images = Promise.resolve(kImages.map((name) => {
+            const text = embedded.images[name];
+            if (typeof text !== 'string') return null;
+            const binary = atob(text);
+            const bytes = new Uint8Array(binary.length);
+            for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+            return bytes.buffer;
+        }));
+    }
+
+    // Chromium and the browsers made from it refuse a page opened as a file (file://) every
+    // fetch, korvath.wasm's and the images' included, and the program would never start; such a
+    // page is sent to korvath.html, which needs no fetch. Firefox allows them.
+    function showFileRefused() {
+        status.hidden = true;
+        canvas.hidden = true;
+        document.getElementById('file-refused').hidden = false;
+        rejectReady(new Error('files beside a page opened as a file are refused'));
+    }
+    function loadProgram() {
+        const script = document.createElement('script');
+        if (embedded) {
+            const program = document.getElementById('korvath-program');
+            script.text = program.textContent;
+            program.remove();
+        } else {
+            script.src = 'korvath.js';
+            script.onerror = () => { status.textContent = 'Korvath could not be loaded (korvath.js is missing).'; };
+        }
+        document.body.appendChild(script);
+    }
     function loadImages() {
         Module.addRunDependency('korvath-images');
         Module.FS.mkdir('/texture');
@@ -540,7 +575,8 @@
         showNoWebGL2();
         return;
     }
-    fetchImages();
+    if (embedded) embeddedImages();
+    else fetchImages();
 
     window.Module = {
         canvas,
@@ -581,8 +617,11 @@
         if (running) Module._kglut_window_status(document.hidden ? HIDDEN : FULLY_RETAINED);
     });
 
-    const script = document.createElement('script');
-    script.src = 'korvath.js';
-    script.onerror = () => { status.textContent = 'Korvath could not be loaded (korvath.js is missing).'; };
-    document.body.appendChild(script);
+    if (embedded || location.protocol !== 'file:') {
+        loadProgram();
+    } else {
+        // This script is certainly beside the page: a browser that will not fetch it refuses
+        // the page's files.
+        fetch(document.currentScript.src).then((r) => r.arrayBuffer()).then(loadProgram, showFileRefused);
+    }
 })();
