@@ -125,11 +125,15 @@ TEST(CommandLineOptions, IndirectRenderingOnlyWhereTheDisplayOffersIt)
                                                  "rendering; run korvath without -indirect\\.\n")))
         << err;
 
-    // The viewer's window shows, then the viewer is stopped.
+    // The viewer's window shows, then the viewer is stopped. Mesa's indirect GLX client hands
+    // strtol a one-byte string without its terminating zero while it makes the window, which the
+    // sanitizer build's strtol check stops at; that check is off for this run alone (in other
+    // builds the variable is not read).
     const std::string script =
-        binary + " -indirect </dev/null & p=$!; i=0; while [ $i -lt 600 ]; do "
-                 "if xdotool search --pid $p >/dev/null 2>&1; then kill $p; exit 0; fi; "
-                 "kill -0 $p 2>/dev/null || exit 3; sleep 0.1; i=$((i+1)); done; kill $p; exit 4";
+        "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}replace_str=0\" " + binary +
+        " -indirect </dev/null & p=$!; i=0; while [ $i -lt 600 ]; do "
+        "if xdotool search --pid $p >/dev/null 2>&1; then kill $p; exit 0; fi; "
+        "kill -0 $p 2>/dev/null || exit 3; sleep 0.1; i=$((i+1)); done; kill $p; exit 4";
     const int allowed =
         runCommand("xvfb-run -a -s '+iglx -screen 0 1280x1024x24' sh -c " + shellQuote(script), &out, &err);
     EXPECT_EQ(allowed, 0) << "3: the viewer ended, 4: no window\n" << out << err;
