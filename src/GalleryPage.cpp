@@ -109,7 +109,10 @@ std::string galleryTourUrl(const std::string& executableDir)
     std::error_code ec;
     std::vector<std::filesystem::path> pages;
     if (!executableDir.empty()) {
-        const std::filesystem::path dir(executableDir);
+        // Absolute, drive included on Windows, as a file URL needs it.
+        std::filesystem::path dir = std::filesystem::absolute(executableDir, ec);
+        if (ec)
+            dir = executableDir;
         // The build tree (and the Windows zip) keep the page in doc/ beside the program.
         pages.push_back(dir / "doc" / "tour.html");
         // <prefix>/bin -> <prefix>/share/doc/korvath/tour.html
