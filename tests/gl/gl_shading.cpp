@@ -348,7 +348,7 @@ const Scene kScenes[] = {
     {DisplayOption::kSurface, entryCommand("Select Object", "RBM")},
 };
 
-// Where a Part means the surface's frame to depend on history, it is not compared:
+// Where the program draws the surface's frame from earlier choices by design, it is not compared:
 // - "GLSL Phong shading" places its light once, through the view current when the entry is
 //   chosen;
 // - in "Texture" the surface binds no texture of its own and shows whichever was bound last.
