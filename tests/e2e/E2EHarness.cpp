@@ -937,4 +937,20 @@ long cpuTicks(pid_t pid)
     return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
+bool keepsChanging(KorvathProcess& app, int count, Image* last)
+{
+    // A moving scene changes many pixels from one screenshot to the next.
+    constexpr int kChangedPixels = 50;
+    Image previous = app.screenshot();
+    for (int i = 0; i < count; ++i) {
+        if (previous.empty() ||
+            !app.waitForScreen(
+                [&previous](const Image& img) { return img.countDifferent(previous, 0) > kChangedPixels; },
+                kDefaultTimeout, last))
+            return false;
+        previous = *last;
+    }
+    return true;
+}
+
 }  // namespace e2e

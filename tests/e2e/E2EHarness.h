@@ -268,4 +268,9 @@ protected:
     static std::string saveArtifact(const Image& image, const std::string& name);
 };
 
+// Whether the screen keeps changing, as it does while an animation runs: waits until it differs
+// from the screenshot before it by more than a few pixels (frames of the same state are
+// identical), count times in a row. last gets the last screenshot taken.
+bool keepsChanging(KorvathProcess& app, int count, Image* last);
+
 }  // namespace e2e

@@ -16,10 +16,6 @@
 namespace e2e {
 namespace {
 
-// Frames drawn from the same state are identical; a moving scene changes many pixels from
-// one screenshot to the next.
-constexpr int kChangedPixels = 50;
-
 // The cube's corners, the pyramid's apex and the house's roof apex where the start scene
 // draws them.
 bool startScene(const Image& img)
@@ -33,22 +29,6 @@ bool startScene(const Image& img)
     const double pyramidApex[3] = {-3.0, 0.0, kStartScale};
     const double roofApex[3] = {3.0, 0.0, 3.0 * kStartScale};
     return lineAt(img, kYellow, pyramidApex) && lineAt(img, kYellow, roofApex);
-}
-
-// Waits until the screen differs from before by more than a few pixels, count times in a
-// row, each screenshot compared with the one before it.
-bool keepsChanging(KorvathProcess& app, int count, Image* last)
-{
-    Image previous = app.screenshot();
-    for (int i = 0; i < count; ++i) {
-        if (previous.empty() ||
-            !app.waitForScreen(
-                [&previous](const Image& img) { return img.countDifferent(previous, 0) > kChangedPixels; },
-                kDefaultTimeout, last))
-            return false;
-        previous = *last;
-    }
-    return true;
 }
 
 // Waits until two screenshots in a row are identical, then takes a few more and checks that

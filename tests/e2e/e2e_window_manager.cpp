@@ -116,25 +116,6 @@ bool mapped(const std::string& windowId)
            out.find("Map State:") != std::string::npos;
 }
 
-// Frames drawn from the same state are identical; a moving scene changes many pixels from
-// one screenshot to the next.
-constexpr int kChangedPixels = 50;
-
-// Waits until the screen differs from the screenshot before, count times in a row.
-bool keepsChanging(KorvathProcess& app, int count, Image* last)
-{
-    Image previous = app.screenshot();
-    for (int i = 0; i < count; ++i) {
-        if (previous.empty() ||
-            !app.waitForScreen(
-                [&previous](const Image& img) { return img.countDifferent(previous, 0) > kChangedPixels; },
-                kDefaultTimeout, last))
-            return false;
-        previous = *last;
-    }
-    return true;
-}
-
 bool axesShown(const Image& img)
 {
     const double x[3] = {1.5, 0.0, 0.0};
