@@ -941,10 +941,12 @@ bool keepsChanging(KorvathProcess& app, int count, Image* last)
 {
     // A moving scene changes many pixels from one screenshot to the next.
     constexpr int kChangedPixels = 50;
-    Image previous = app.screenshot();
+    // The first picture is waited for too: a window just shown again can refuse a read or two.
+    Image previous;
+    if (!app.waitForScreen([](const Image&) { return true; }, kDefaultTimeout, &previous))
+        return false;
     for (int i = 0; i < count; ++i) {
-        if (previous.empty() ||
-            !app.waitForScreen(
+        if (!app.waitForScreen(
                 [&previous](const Image& img) { return img.countDifferent(previous, 0) > kChangedPixels; },
                 kDefaultTimeout, last))
             return false;

@@ -116,6 +116,14 @@ bool mapped(const std::string& windowId)
            out.find("Map State:") != std::string::npos;
 }
 
+// Whether the window and every window above it are mapped, so that its pixels can be read:
+// just after a restore the viewer's window may be mapped inside a frame not yet shown.
+bool viewable(const std::string& windowId)
+{
+    std::string out;
+    return runCommand("xwininfo -id " + windowId, &out) == 0 && out.find("IsViewable") != std::string::npos;
+}
+
 bool axesShown(const Image& img)
 {
     const double x[3] = {1.5, 0.0, 0.0};
@@ -164,7 +172,7 @@ protected:
     // Waits until the window manager manages the window (and shows it).
     static bool waitUntilManaged(const std::string& windowId)
     {
-        return waitFor([&windowId] { return wmState(windowId) == "Normal" && mapped(windowId); });
+        return waitFor([&windowId] { return wmState(windowId) == "Normal" && viewable(windowId); });
     }
 
 private:
