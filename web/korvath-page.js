@@ -7,7 +7,10 @@
 'use strict';
 
 (function () {
-    const kSide = 800;           // the canvas's size when the window has room for it
+    const kMinSide = 64;         // the canvas's smallest side, in the page's pixels
+    const kMaxPixels = 2048;     // the canvas's largest side in its own pixels (see fitCanvas)
+    const kPad = 8, kGap = 8;    // the page's padding and the gap between its parts (the CSS's)
+    const kSideColumn = 240;     // the narrowest column of controls beside the picture
     const kLongPressMs = 500;    // a touch held this long opens the menu
     const kTouchSlop = 8;        // pixels a finger may wander before the touch is a drag
     // GLUT's values.
@@ -24,6 +27,9 @@
     const controls = document.getElementById('controls');
     const menuButton = document.getElementById('menu-button');
     const stateLine = document.getElementById('state');
+    const layout = document.getElementById('layout');
+    const top = document.getElementById('top');
+    const fullscreenButton = document.getElementById('fullscreen-button');
     // A Mac's Ctrl-click is its right click.
     const isMac = /^Mac|^iP(hone|ad|od)/.test(navigator.platform || '');
     // korvath.html carries the images (base64, by the names above) and the program in itself.
@@ -50,14 +56,66 @@
     }
 
     // ---- the window's size ----------------------------------------------------------------
+    // The canvas is the largest square the window has room for beside the page's own parts, in
+    // whichever of the two layouts (see korvath-page.css) leaves it larger. Its pixel buffer is
+    // its size on the page times devicePixelRatio, so that the program draws one pixel per
+    // screen pixel and a one-pixel line stays one sharp pixel; past kMaxPixels a side the frame
+    // would cost a software renderer too much, and the buffer stops growing (the browser then
+    // scales it up a little).
+    function roomFor(wide) {
+        const v = viewport();
+        layout.classList.toggle('wide', wide);
+        if (wide) return { w: v.w - 2 * kPad - kGap - kSideColumn, h: v.h - 2 * kPad };
+        const above = top.getBoundingClientRect().height;
+        const below = controls.hidden ? 0 : controls.getBoundingClientRect().height;
+        return { w: v.w - 2 * kPad, h: v.h - 2 * kPad - above - kGap - (below > 0 ? below + kGap : 0) };
+    }
     function wantedSide() {
-        const room = document.documentElement.clientWidth - 16;
-        return Math.max(64, Math.min(kSide, Math.floor(room)));
+        const narrow = roomFor(false), wide = roomFor(true);
+        const sideNarrow = Math.min(narrow.w, narrow.h), sideWide = Math.min(wide.w, wide.h);
+        const isWide = sideWide > sideNarrow;
+        layout.classList.toggle('wide', isWide);
+        return Math.max(kMinSide, Math.floor(isWide ? sideWide : sideNarrow));
     }
     function fitCanvas() {
-        if (!running) return;
         const side = wantedSide();
-        if (side !== canvas.width || side !== canvas.height) Module._kglut_reshape(side, side);
+        const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+        let pixels = Math.floor(side * ratio + 1e-6);
+        let shown = pixels / ratio;
+        if (pixels > kMaxPixels) {
+            pixels = kMaxPixels;
+            shown = side;
+        }
+        canvas.style.width = canvas.style.height = shown + 'px';
+        controls.style.maxWidth = layout.classList.contains('wide') ? '' : Math.max(shown, 320) + 'px';
+        // Before the program runs the canvas only takes its place on the page.
+        if (running && (pixels !== canvas.width || pixels !== canvas.height)) Module._kglut_reshape(pixels, pixels);
+        watchPixelRatio(ratio);
+    }
+    // A window moved to a screen of another pixel ratio fires no resize: a media query does.
+    let ratioQuery = null;
+    function watchPixelRatio(ratio) {
+        if (ratioQuery !== null && ratioQuery.ratio === ratio) return;
+        if (ratioQuery !== null) ratioQuery.list.removeEventListener('change', onWindowResized);
+        const list = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+        list.addEventListener('change', onWindowResized);
+        ratioQuery = { ratio, list };
+    }
+    function onWindowResized() {
+        closeMenu();
+        fitCanvas();
+    }
+
+    // Full screen: the whole page, so that the menu and the controls stay with the picture.
+    function onFullscreenButton() {
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        else document.documentElement.requestFullscreen().catch(() => {});
+    }
+    function onFullscreenChange() {
+        const on = document.fullscreenElement !== null;
+        fullscreenButton.textContent = on ? 'Leave full screen' : 'Full screen';
+        fullscreenButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+        onWindowResized();
     }
 
     // ---- mouse ----------------------------------------------------------------------------
@@ -69,6 +127,16 @@
             x: Math.floor((clientX - r.left) * canvas.width / r.width),
             y: Math.floor((clientY - r.top) * canvas.height / r.height),
         };
+    }
+    // A drag moves the selection a step for each pixel of the page the pointer crosses, as a
+    // drag over the native window's pixels does: a screen of pixel ratio 2 reports moves of half
+    // a page pixel, which would otherwise double the steps. The page pixel last reported:
+    let lastMotion = null;
+    function crossesPixel(clientX, clientY) {
+        const x = Math.floor(clientX), y = Math.floor(clientY);
+        if (lastMotion !== null && lastMotion.x === x && lastMotion.y === y) return false;
+        lastMotion = { x, y };
+        return true;
     }
     let buttonsHeld = 0;
     function onMouseDown(e) {
@@ -84,11 +152,12 @@
         e.preventDefault();
         canvas.focus();
         buttonsHeld |= 1 << e.button;
+        crossesPixel(e.clientX, e.clientY);
         Module._kglut_mouse(e.button, DOWN, p.x, p.y);
     }
     // Moves and releases outside the canvas still belong to a drag begun on it, as with GLUT.
     function onMouseMove(e) {
-        if (!running || buttonsHeld === 0) return;
+        if (!running || buttonsHeld === 0 || !crossesPixel(e.clientX, e.clientY)) return;
         const p = canvasPixel(e.clientX, e.clientY);
         Module._kglut_motion(p.x, p.y);
     }
@@ -126,6 +195,7 @@
     function pressTouch() {
         clearTimeout(touch.timer);
         touch.pressed = true;
+        crossesPixel(touch.startX, touch.startY);
         const p = canvasPixel(touch.startX, touch.startY);
         Module._kglut_mouse(LEFT, DOWN, p.x, p.y);
     }
@@ -137,6 +207,7 @@
             if (Math.hypot(t.clientX - touch.startX, t.clientY - touch.startY) < kTouchSlop) return;
             pressTouch();
         }
+        if (!crossesPixel(t.clientX, t.clientY)) return;
         const p = canvasPixel(t.clientX, t.clientY);
         Module._kglut_motion(p.x, p.y);
     }
@@ -577,6 +648,7 @@
     }
     if (embedded) embeddedImages();
     else fetchImages();
+    fitCanvas();
 
     window.Module = {
         canvas,
@@ -611,7 +683,12 @@
     menuButton.addEventListener('click', onMenuButton);
     document.getElementById('save-button').addEventListener('click', savePicture);
     menuLayer.addEventListener('contextmenu', (e) => e.preventDefault());
-    window.addEventListener('resize', () => { closeMenu(); fitCanvas(); });
+    window.addEventListener('resize', onWindowResized);
+    if (document.fullscreenEnabled) {
+        fullscreenButton.hidden = false;
+        fullscreenButton.addEventListener('click', onFullscreenButton);
+        document.addEventListener('fullscreenchange', onFullscreenChange);
+    }
     window.addEventListener('blur', closeMenu);
     document.addEventListener('visibilitychange', () => {
         if (running) Module._kglut_window_status(document.hidden ? HIDDEN : FULLY_RETAINED);

@@ -25,35 +25,7 @@ after(async () => {
     if (server) await server.close();
 });
 
-// The canvas's pixel (x, y) in the page's coordinates.
-async function canvasPoint(page, x, y) {
-    const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return { x: b.left, y: b.top }; });
-    return { x: r.x + x, y: r.y + y };
-}
-
-const menuLevel = (level) => `#menu-layer .menu[data-level="${level}"]`;
-const menuTexts = (page, level) =>
-    page.$$eval(`${menuLevel(level)} > button`, (bs) => bs.map((b) => b.textContent));
-
-async function openMenu(page, x = 400, y = 400) {
-    const p = await canvasPoint(page, x, y);
-    await page.mouse.click(p.x, p.y, { button: 'right' });
-    await page.waitForSelector(menuLevel(0));
-}
-
-// Clicks the entry "Submenu > Entry" (or a main-menu entry) of the HTML menu.
-async function pick(page, label) {
-    const parts = label.split(' > ');
-    await openMenu(page);
-    for (let level = 0; level < parts.length; ++level) {
-        const i = (await menuTexts(page, level)).lastIndexOf(parts[level]);
-        assert.ok(i >= 0, `menu entry "${parts[level]}" of "${label}"`);
-        const found = (await page.$$(`${menuLevel(level)} > button`))[i];
-        await found.click();
-        if (level + 1 < parts.length) await page.waitForSelector(menuLevel(level + 1));
-    }
-    assert.equal(await page.$(menuLevel(0)), null, `the menu closes after picking "${label}"`);
-}
+const { canvasPoint, menuLevel, menuTexts, openMenu, pick } = s;
 
 async function drag(page, from, to) {
     const a = await canvasPoint(page, from.x, from.y);

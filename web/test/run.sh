@@ -31,7 +31,7 @@ unset DISPLAY
 start_xvfb
 
 tests=("$@")
-((${#tests[@]} > 0)) || tests=(web/test/markdown.test.js web/test/gallery.test.js web/test/interaction.test.js web/test/file.test.js)
+((${#tests[@]} > 0)) || tests=(web/test/markdown.test.js web/test/gallery.test.js web/test/interaction.test.js web/test/layout.test.js web/test/file.test.js)
 # One file at a time: the browsers share two cores with the rest of the machine.
 status=0
 for t in "${tests[@]}"; do

@@ -1,7 +1,9 @@
 // What the browser tests share: the page's own HTTP server on 127.0.0.1, the two browsers,
-// frames read back from the page, and the pixel rule against the golden images.
+// frames read back from the page, the pixel rule against the golden images, and the popup menu
+// worked as a user works it.
 'use strict';
 
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -16,6 +18,9 @@ const golden = path.join(root, 'tests', 'golden');
 // off by more than kLevels from the reference.
 const kLevels = 2;
 const kMaxOffPixels = 128;
+// The browsers' window: room for a canvas of 800 x 800, the golden images' size, with the page's
+// padding beside it and its controls below it.
+const kViewport = { width: 816, height: 1100 };
 
 const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
@@ -65,7 +70,7 @@ function launchFirefox() {
         executablePath: process.env.KORVATH_FIREFOX || '/usr/bin/firefox-esr',
         headless: false,
         extraPrefsFirefox: { 'webgl.force-enabled': true },
-        defaultViewport: { width: 1000, height: 1100 },
+        defaultViewport: kViewport,
         protocolTimeout: 300000,
     });
 }
@@ -77,16 +82,17 @@ function launchChromium(extraArgs = []) {
         executablePath: process.env.KORVATH_CHROMIUM || '/usr/lib/chromium/chromium',
         headless: true,
         args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs],
-        defaultViewport: { width: 1000, height: 1100 },
+        defaultViewport: kViewport,
     });
 }
 
 // Opens the page and waits until the program runs; the console lines are collected in `lines`.
-// With touch set, the page gets a touch screen; width and height set the window's size; with mac
-// set, the page takes the browser for a Mac's.
-async function openViewer(browser, url, { touch = false, width = 1000, height = 1100, mac = false } = {}) {
+// With touch set, the page gets a touch screen; width and height set the window's size and ratio
+// its devicePixelRatio; with mac set, the page takes the browser for a Mac's.
+async function openViewer(browser, url, { touch = false, width = kViewport.width, height = kViewport.height, ratio = 1, mac = false } = {}) {
     const page = await browser.newPage();
-    if (touch || width !== 1000 || height !== 1100) await page.setViewport({ width, height, hasTouch: touch });
+    if (touch || width !== kViewport.width || height !== kViewport.height || ratio !== 1)
+        await page.setViewport({ width, height, hasTouch: touch, deviceScaleFactor: ratio });
     if (mac) {
         await page.evaluateOnNewDocument(() =>
             Object.defineProperty(Navigator.prototype, 'platform', { get: () => 'MacIntel' }));
@@ -157,7 +163,44 @@ function menuShape(text) {
     });
 }
 
+// ---- the popup menu, as a user works it ----------------------------------------------------
+
+// The canvas's pixel (x, y) in the page's coordinates.
+async function canvasPoint(page, x, y) {
+    const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return { x: b.left, y: b.top }; });
+    return { x: r.x + x, y: r.y + y };
+}
+
+const menuLevel = (level) => `#menu-layer .menu[data-level="${level}"]`;
+const menuTexts = (page, level) =>
+    page.$$eval(`${menuLevel(level)} > button`, (bs) => bs.map((b) => b.textContent));
+
+// Opens the menu at the canvas's pixel (x, y): by default (400, 400), or the centre of a canvas
+// smaller than that.
+async function openMenu(page, x = null, y = null) {
+    const side = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width);
+    const spot = side > 400 ? 400 : Math.floor(side / 2);
+    const p = await canvasPoint(page, x === null ? spot : x, y === null ? spot : y);
+    await page.mouse.click(p.x, p.y, { button: 'right' });
+    await page.waitForSelector(menuLevel(0));
+}
+
+// Clicks the entry "Submenu > Entry" (or a main-menu entry) of the HTML menu.
+async function pick(page, label) {
+    const parts = label.split(' > ');
+    await openMenu(page);
+    for (let level = 0; level < parts.length; ++level) {
+        const i = (await menuTexts(page, level)).lastIndexOf(parts[level]);
+        assert.ok(i >= 0, `menu entry "${parts[level]}" of "${label}"`);
+        const found = (await page.$$(`${menuLevel(level)} > button`))[i];
+        await found.click();
+        if (level + 1 < parts.length) await page.waitForSelector(menuLevel(level + 1));
+    }
+    assert.equal(await page.$(menuLevel(0)), null, `the menu closes after picking "${label}"`);
+}
+
 module.exports = {
     kLevels, kMaxOffPixels, site, golden, startServer, launchFirefox, launchChromium, openViewer,
     frameNow, galleryFrame, readGolden, offPixels, passesRule, shiftedRight, menuShape,
+    canvasPoint, menuLevel, menuTexts, openMenu, pick,
 };
