@@ -1,5 +1,6 @@
 #include "RGBpixmap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 #include "Renderer.h"
 
@@ -304,8 +306,6 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
         }
     }
 
-    const std::uint32_t padding = rowLength(width) - 3u * width;
-
     // Zero-filled, so pixels past the end of short input are black. The image
     // replaces pm's only once it is read: a read that fails part-way (a disk
     // error) leaves pm as it was.
@@ -313,37 +313,32 @@ int readBMP(RGBpixmap& pm, std::streambuf& from, std::optional<std::uintmax_t> s
     if (fresh == nullptr)
         return 0;
 
-    // The pixel bytes are taken from the buffer directly, one at a time: this
-    // loop is nearly all the time of a read. A byte is 0..255 and the end is
-    // negative, so one test per pixel finds the end of short input. The rest
-    // of the array is already black, so the rows stop there; the bytes the
-    // header promised are then reported.
-    static_assert(std::char_traits<char>::eof() < 0, "the end of a stream is negative");
+    // The rows are read whole, padding included, a block at a time: this loop is
+    // nearly all the time of a read. A row that comes short ends the input there:
+    // its whole pixels are kept, a pixel cut inside keeps the bytes it has (blue,
+    // then green), and the rest of the array is already black, so the rows stop
+    // there; the bytes the header promised are then reported.
     const std::uint32_t rowLen = rowLength(width);
     const int cols = w;
     const int rows = h;
+    std::vector<unsigned char> bytes(rowLen);
     int row = 0;
     for (; row < rows && !in.ended; ++row) {
         mRGB* const out = fresh.get() + static_cast<long long>(row) * cols;
-        for (int col = 0; col < cols; ++col) {
-            const int b = from.sbumpc();
-            const int g = from.sbumpc();
-            const int r = from.sbumpc();
-            if ((b | g | r) < 0) {
-                // The input ends inside this pixel; the bytes it still holds are kept.
-                const int taken = b < 0 ? 0 : (g < 0 ? 1 : 2);
-                out[col] = mRGB(0, static_cast<unsigned char>(taken > 1 ? g : 0),
-                                static_cast<unsigned char>(taken > 0 ? b : 0));
-                in.ended = true;
-                in.missing += static_cast<long long>(rowLen) - 3LL * col - taken;
-                break;
+        const std::streamsize got = from.sgetn(reinterpret_cast<char*>(bytes.data()), rowLen);
+        const long long held = got > 0 ? static_cast<long long>(got) : 0;
+        const int whole = static_cast<int>(std::min<long long>(cols, held / 3));
+        const unsigned char* in3 = bytes.data();
+        for (int col = 0; col < whole; ++col, in3 += 3)
+            out[col] = mRGB(in3[2], in3[1], in3[0]);
+        if (held < static_cast<long long>(rowLen)) {
+            if (whole < cols) {
+                const long long taken = held - 3LL * whole;
+                out[whole] = mRGB(0, taken > 1 ? in3[1] : static_cast<unsigned char>(0),
+                                  taken > 0 ? in3[0] : static_cast<unsigned char>(0));
             }
-            out[col] = mRGB(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-                            static_cast<unsigned char>(b));
-        }
-        if (!in.ended) {
-            for (std::uint32_t p = 0; p < padding; ++p)
-                getByte(in);
+            in.ended = true;
+            in.missing += static_cast<long long>(rowLen) - held;
         }
     }
     // Missing: the bytes asked for after the end, and those of the rows never begun.
