@@ -3,7 +3,8 @@
 // lines, turns the page's mouse and touch events into the GLUT subset's events (canvas pixels,
 // y down), shows the menu the program built as an HTML popup menu, and keeps the canvas sized to
 // the window. window.korvath offers the same to the browser tests: frames read back and the
-// gallery's states rendered by the program.
+// gallery's states rendered by the program. A lost WebGL context is said in plain words until the
+// browser gives it back, with a reload offered when it does not come back.
 'use strict';
 
 (function () {
@@ -13,6 +14,7 @@
     const kSideColumn = 240;     // the narrowest column of controls beside the picture
     const kLongPressMs = 500;    // a touch held this long opens the menu
     const kTouchSlop = 8;        // pixels a finger may wander before the touch is a drag
+    const kRestoreWaitMs = 5000; // a lost context not back by then is offered a reload
     // GLUT's values.
     const LEFT = 0, RIGHT = 2, DOWN = 0, UP = 1, HIDDEN = 0, FULLY_RETAINED = 1;
     // The images the program reads at start-up, by the names it opens them by.
@@ -30,6 +32,9 @@
     const layout = document.getElementById('layout');
     const top = document.getElementById('top');
     const fullscreenButton = document.getElementById('fullscreen-button');
+    const contextLostBox = document.getElementById('context-lost');
+    const contextLostText = document.getElementById('context-lost-text');
+    const reloadButton = document.getElementById('reload-button');
     // A Mac's Ctrl-click is its right click.
     const isMac = /^Mac|^iP(hone|ad|od)/.test(navigator.platform || '');
     // korvath.html carries the images (base64, by the names above) and the program in itself.
@@ -40,6 +45,9 @@
     let resolveReady, rejectReady;
     const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
     let running = false;
+    // The drawing context is lost: the program draws nothing and gets no events, and the menu
+    // does not open.
+    let contextLost = false;
 
     function showLine(text, isError) {
         consoleSection.hidden = false;
@@ -140,7 +148,7 @@
     }
     let buttonsHeld = 0;
     function onMouseDown(e) {
-        if (!running) return;
+        if (!running || contextLost) return;
         closeMenu();
         const p = canvasPixel(e.clientX, e.clientY);
         if (e.button === RIGHT || (isMac && e.button === LEFT && e.ctrlKey)) {
@@ -172,7 +180,7 @@
     // ---- touch: one finger drags as the left button; held still, it opens the menu ----------
     let touch = null;  // {id, startX, startY, pressed, timer}
     function onTouchStart(e) {
-        if (!running) return;
+        if (!running || contextLost) return;
         e.preventDefault();
         if (touch !== null || e.changedTouches.length !== 1 || e.touches.length !== 1) {
             endTouch(null);  // a second finger ends the gesture
@@ -371,6 +379,7 @@
     }
     // clientX, clientY: where the menu's corner goes; pixel: the canvas pixel the program is told.
     function openMenu(button, clientX, clientY, pixel, opener) {
+        if (contextLost) return;
         const tree = menuTree(button);
         if (tree === null) return;
         closeMenu();
@@ -511,7 +520,7 @@
     }
     // The frame as the program reads it back, as a PNG named after the state.
     function savePicture() {
-        if (!running) return;
+        if (!running || contextLost) return;
         Module._korvath_draw_frame();
         const w = canvas.width, h = canvas.height;
         const at = Module._korvath_read_frame();
@@ -531,6 +540,48 @@
             link.remove();
             setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         }, 'image/png');
+    }
+
+    // ---- a lost drawing context --------------------------------------------------------------
+    // The browser may take the WebGL context away (a graphics driver reset, too many pages
+    // drawing with WebGL) and, as the program asks, give it back later; the program then draws
+    // the same view again. Meanwhile the picture is blank, and the page says why.
+    let restoreTimer = 0;
+    function offerReload(text) {
+        contextLostText.textContent = text;
+        reloadButton.hidden = false;
+    }
+    function onContextLost() {
+        closeMenu();
+        buttonsHeld = 0;
+        if (touch !== null) {
+            clearTimeout(touch.timer);
+            touch = null;
+        }
+        contextLost = true;
+        contextLostText.textContent = 'The picture is gone for now: the browser took away the graphics ' +
+            'context Korvath draws with (the graphics driver may have been reset, or too many pages ' +
+            'use WebGL). Korvath is waiting for it to come back and will then show the same view again.';
+        reloadButton.hidden = true;
+        contextLostBox.hidden = false;
+        fitCanvas();  // the message takes room beside the picture
+        clearTimeout(restoreTimer);
+        restoreTimer = setTimeout(() => offerReload('The browser has not given the graphics context ' +
+            'back. Reload the page to start Korvath again (what the menu had set is not kept).'), kRestoreWaitMs);
+    }
+    // ok: the program draws again; otherwise it cannot, and only a reload helps.
+    function onContextRestored(ok) {
+        clearTimeout(restoreTimer);
+        if (!ok) {
+            offerReload('The browser gave the graphics context back, but Korvath cannot draw with it ' +
+                'again. Reload the page to start Korvath again (what the menu had set is not kept).');
+            return;
+        }
+        contextLost = false;
+        contextLostBox.hidden = true;
+        reloadButton.hidden = true;
+        fitCanvas();
+        showState();
     }
 
     // ---- loading --------------------------------------------------------------------------
@@ -657,6 +708,8 @@
         preRun: [loadImages],
         postRun: [started],
         onNoWebGL2: showNoWebGL2,
+        onContextLost,
+        onContextRestored,
         // Called for every exit(), main's return included; only one after start-up ends the viewer.
         quit: (code, toThrow) => {
             ended();
@@ -682,6 +735,7 @@
     document.addEventListener('keydown', onKeyDown);
     menuButton.addEventListener('click', onMenuButton);
     document.getElementById('save-button').addEventListener('click', savePicture);
+    reloadButton.addEventListener('click', () => location.reload());
     menuLayer.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('resize', onWindowResized);
     if (document.fullscreenEnabled) {

@@ -2,6 +2,10 @@
 // one program whose vertices arrive in clip coordinates with their final colours, a stream
 // buffer, and one ES texture per texture name of the subset.
 //
+// A browser may take the WebGL context away and give it back empty. The sink keeps what it
+// needs to make its objects again then: every texture's last image (the program uploads its
+// images once, at start-up), the viewport and the clear colour.
+//
 // Consecutive primitives of one kind drawn under the same state are gathered and sent as one
 // buffer upload and one draw call, at the next change of kind or state, texture upload,
 // viewport, clear or flush. A software WebGL pays dearly per call, and a sphere is dozens of
@@ -10,7 +14,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -90,30 +96,27 @@ public:
 
     void textureImage(unsigned int name, int width, int height, const std::vector<std::uint8_t>& rgb) override
     {
+        images_[name] = Image{width, height, rgb};
         if (!ready())
             return;
         // What was gathered is drawn with the image it was given under.
         submit();
-        auto it = textures_.find(name);
-        if (it == textures_.end()) {
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            it = textures_.emplace(name, t).first;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, it->second);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.empty() ? nullptr : rgb.data());
+        upload(name, images_[name]);
     }
 
     void viewport(int x, int y, int width, int height) override
     {
         submit();
+        viewport_ = {x, y, width, height};
+        viewportGiven_ = true;
         glViewport(x, y, width, height);
     }
 
-    void clearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
+    void clearColor(float r, float g, float b, float a) override
+    {
+        clearColor_ = {r, g, b, a};
+        glClearColor(r, g, b, a);
+    }
 
     void clear(bool color, bool depth) override
     {
@@ -132,7 +135,52 @@ public:
         glFlush();
     }
 
+    bool restoreObjects() override
+    {
+        // The old objects' names mean nothing in the new context (there they may even name
+        // objects made since), so they are forgotten, not deleted; so is what was gathered
+        // for the old one. The errors the loss left are cleared first.
+        pending_.clear();
+        textures_.clear();
+        program_ = 0;
+        vao_ = 0;
+        buffer_ = 0;
+        linked_ = false;
+        for (int i = 0; i < 16; ++i)
+            if (glGetError() == GL_NO_ERROR)
+                break;
+        ready();
+        for (const auto& [name, image] : images_)
+            upload(name, image);
+        if (viewportGiven_)
+            glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
+        return linked_ && glGetError() == GL_NO_ERROR;
+    }
+
 private:
+    struct Image {
+        int width;
+        int height;
+        std::vector<std::uint8_t> rgb;
+    };
+
+    // The image into texture `name`'s ES texture, made at its first image.
+    void upload(unsigned int name, const Image& image)
+    {
+        auto it = textures_.find(name);
+        if (it == textures_.end()) {
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            it = textures_.emplace(name, t).first;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it->second);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     image.rgb.empty() ? nullptr : image.rgb.data());
+    }
+
     static bool sameState(const DrawState& a, const DrawState& b)
     {
         return a.depthTest == b.depthTest && a.flat == b.flat && a.texture == b.texture &&
@@ -185,6 +233,7 @@ private:
             std::fprintf(stderr, "korvath: the drawing program does not link\n");
             return true;
         }
+        linked_ = true;
         flatLocation_ = glGetUniformLocation(program_, "flatShaded");
         texturedLocation_ = glGetUniformLocation(program_, "textured");
         glUseProgram(program_);
@@ -215,7 +264,13 @@ private:
     GLuint buffer_ = 0;
     GLint flatLocation_ = -1;
     GLint texturedLocation_ = -1;
+    bool linked_ = false;
     std::map<unsigned int, GLuint> textures_;
+    // Every texture name's last image, to be uploaded again into a new context.
+    std::map<unsigned int, Image> images_;
+    std::array<int, 4> viewport_ = {0, 0, 0, 0};
+    bool viewportGiven_ = false;
+    std::array<float, 4> clearColor_ = {0.0f, 0.0f, 0.0f, 0.0f};
     // Gathered and not yet drawn: primitives of one kind under one state.
     std::vector<OutVertex> pending_;
     OutPrimitive pendingKind_ = OutPrimitive::Triangles;

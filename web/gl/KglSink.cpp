@@ -1,5 +1,7 @@
 #include "KglSink.h"
 
+#include "GL/kgl.h"
+
 namespace kgl {
 
 namespace {
@@ -9,5 +11,7 @@ Sink* installed = nullptr;
 Sink& sink() { return installed != nullptr ? *installed : glesSink(); }
 
 void installSink(Sink* s) { installed = s; }
+
+bool restoreContextObjects() { return sink().restoreObjects(); }
 
 }  // namespace kgl

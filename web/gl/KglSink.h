@@ -43,6 +43,11 @@ public:
     virtual void clearColor(float r, float g, float b, float a) = 0;
     virtual void clear(bool color, bool depth) = 0;
     virtual void flush() = 0;
+    // The context drawn in was replaced by one that holds none of the receiver's objects (a
+    // WebGL context lost and given back): they are made again there, every texture with the
+    // image last given for it, and the viewport and clear colour are set again. False when that
+    // fails. A receiver that holds nothing in a context has nothing to do.
+    virtual bool restoreObjects() { return true; }
 };
 
 // The receiver in use: the one installed, or else the OpenGL ES one, made at first use in

@@ -44,6 +44,8 @@ struct Window {
     void (*windowStatus)(int) = nullptr;
 
     bool redisplay = false;
+    // The drawing context is lost: nothing is drawn and no event reaches the program.
+    bool contextLost = false;
     bool buttonDown[kButtons] = {};
     // Menus by id - 1; the current menu is the one entries are added to.
     std::vector<Menu> menus;
@@ -301,6 +303,9 @@ void glutDetachMenu(int button)
 void deliverFrame()
 {
     Window& w = window();
+    // The frame asked for is drawn once the context is back.
+    if (w.contextLost)
+        return;
     if (w.idle != nullptr)
         w.idle();
     if (w.redisplay && w.display != nullptr) {
@@ -314,7 +319,7 @@ void deliverFrame()
 void deliverMouse(int button, int state, int x, int y)
 {
     Window& w = window();
-    if (!validButton(button) || (state != GLUT_DOWN && state != GLUT_UP))
+    if (w.contextLost || !validButton(button) || (state != GLUT_DOWN && state != GLUT_UP))
         return;
     if (w.attachedMenu[button] != 0)
         return;
@@ -329,6 +334,8 @@ void deliverMouse(int button, int state, int x, int y)
 void deliverMotion(int x, int y)
 {
     Window& w = window();
+    if (w.contextLost)
+        return;
     bool held = false;
     for (const bool down : w.buttonDown)
         held = held || down;
@@ -343,6 +350,9 @@ void deliverReshape(int width, int height)
         return;
     w.width = width;
     w.height = height;
+    // The program is told the size it has when the context is back.
+    if (w.contextLost)
+        return;
     if (w.reshape != nullptr)
         w.reshape(width, height);
     else
@@ -353,7 +363,7 @@ void deliverReshape(int width, int height)
 bool deliverMenuPick(int menu, int value)
 {
     const Menu* m = menuById(menu);
-    if (m == nullptr || m->callback == nullptr)
+    if (m == nullptr || m->callback == nullptr || window().contextLost)
         return false;
     // GLUT calls a menu's callback with that menu current.
     window().currentMenu = menu;
@@ -366,17 +376,40 @@ bool deliverMenuPick(int menu, int value)
 void deliverMenuStatus(bool inUse, int x, int y)
 {
     Window& w = window();
-    if (w.menuStatus != nullptr)
+    if (!w.contextLost && w.menuStatus != nullptr)
         w.menuStatus(inUse ? GLUT_MENU_IN_USE : GLUT_MENU_NOT_IN_USE, x, y);
 }
 
 void deliverWindowStatus(int state)
 {
     Window& w = window();
+    if (w.contextLost)
+        return;
     if (w.windowStatus != nullptr)
         w.windowStatus(state);
     if (state != GLUT_HIDDEN)
         glutPostRedisplay();
+}
+
+void deliverContextLost()
+{
+    Window& w = window();
+    w.contextLost = true;
+    // Its release may come while the context is lost, and would not be delivered; a drag ends
+    // with the loss, and the next press begins afresh.
+    for (bool& down : w.buttonDown)
+        down = false;
+}
+
+void deliverContextRestored()
+{
+    Window& w = window();
+    if (!w.contextLost)
+        return;
+    w.contextLost = false;
+    // The program sets its viewport and projection for the window's size again, and the same
+    // view is drawn: what the program holds did not change while the context was away.
+    deliverReshape(w.width, w.height);
 }
 
 std::string menuTreeJson(int button)

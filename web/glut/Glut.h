@@ -40,6 +40,12 @@ bool deliverMenuPick(int menu, int value);
 void deliverMenuStatus(bool inUse, int x, int y);
 // The window became visible (GLUT_FULLY_RETAINED) or hidden (GLUT_HIDDEN).
 void deliverWindowStatus(int state);
+// The drawing context was lost: from now until it is back, no frame is drawn and no event
+// above reaches the program (a size is kept for then); a button held is taken as released.
+void deliverContextLost();
+// The context is back, current and holding the GL subset's objects again: the window is shaped
+// and drawn again, as it was before the loss.
+void deliverContextRestored();
 
 // The menu attached to the button, as JSON: {"menu":ID,"entries":[E,...]} where E is
 // {"label":TEXT,"value":N} for an entry and {"label":TEXT,"submenu":{...}} for a submenu; "null"

@@ -1,5 +1,11 @@
 // The GLUT subset's binding to the page: a WebGL2 context on the canvas, frames from
 // requestAnimationFrame, and the functions the page's script calls with its events.
+//
+// The browser may take the context away (a graphics driver reset, too many pages drawing with
+// WebGL) and give it back empty. The loss is taken (so that the browser will give it back) and
+// told to the page, which says so (Module.onContextLost); given back, the context is made
+// current, the GL subset makes its objects again, the window is drawn again and the page is
+// told whether that worked (Module.onContextRestored).
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -7,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "GL/kgl.h"
 #include "Glut.h"
 
 namespace kglut {
@@ -15,12 +22,40 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 bool frameRequested = false;
 double startTime = 0.0;
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 
 EM_BOOL onAnimationFrame(double /*time*/, void* /*userData*/)
 {
     frameRequested = false;
     deliverFrame();
     return EM_FALSE;  // deliverFrame asks again when there is more to do
+}
+
+EM_BOOL onContextLost(int /*eventType*/, const void* /*reserved*/, void* /*userData*/)
+{
+    deliverContextLost();
+    EM_ASM({
+        if (Module.onContextLost)
+            Module.onContextLost();
+    });
+    return EM_TRUE;  // the default is prevented: the browser may then give the context back
+}
+
+EM_BOOL onContextRestored(int /*eventType*/, const void* /*reserved*/, void* /*userData*/)
+{
+    emscripten_webgl_make_context_current(context);
+    const bool restored = kgl::restoreContextObjects() && !emscripten_is_webgl_context_lost(context);
+    if (restored)
+        deliverContextRestored();
+    else
+        std::fprintf(stderr, "korvath: the drawing context came back, but cannot be drawn in again\n");
+    EM_ASM(
+        {
+            if (Module.onContextRestored)
+                Module.onContextRestored($0 != 0);
+        },
+        restored ? 1 : 0);
+    return EM_TRUE;
 }
 
 }  // namespace
@@ -42,7 +77,7 @@ bool platformCreateWindow(const char* title, int width, int height)
     attributes.stencil = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
         std::fprintf(stderr, "korvath: this browser gives no WebGL2 context\n");
         EM_ASM({
@@ -52,6 +87,8 @@ bool platformCreateWindow(const char* title, int width, int height)
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
     return true;
 }
 

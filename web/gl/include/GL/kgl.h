@@ -143,4 +143,12 @@ void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void glClear(GLbitfield mask);
 void glFlush();
 
+// Not OpenGL's: the context the subset draws in was lost and a working one is current again (a
+// browser's WebGL context given back), holding none of the objects the subset made in the old
+// one. Makes them all again in it (its shader program, vertex array and buffer, and every
+// texture with the image last given for it) and sets the viewport and clear colour last given,
+// so that the next frame draws as before the loss. False when that fails (the program does not
+// link, or the context reports an error or is lost again).
+bool restoreContextObjects();
+
 }  // namespace kgl
