@@ -134,10 +134,11 @@ test('the full-screen button puts the page in full screen and takes it out', asy
         pressed: document.getElementById('fullscreen-button').getAttribute('aria-pressed'),
     }));
     await page.click('#fullscreen-button');
-    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // The button follows the page once the browser says the change is made.
+    await page.waitForFunction(() => document.getElementById('fullscreen-button').getAttribute('aria-pressed') === 'true');
     assert.deepEqual(await state(), { full: true, text: 'Leave full screen', pressed: 'true' });
     await page.click('#fullscreen-button');
-    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForFunction(() => document.getElementById('fullscreen-button').getAttribute('aria-pressed') === 'false');
     assert.deepEqual(await state(), { full: false, text: 'Full screen', pressed: 'false' });
     await page.close();
 });
