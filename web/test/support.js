@@ -22,15 +22,15 @@ const types = {
     '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
 };
 
-// Serves the site at / and again at /without-<image>/ with that image of texture/ missing, on a
-// free port of 127.0.0.1. Resolves to {url, close}.
+// Serves the site at / and again at /without-<image>/ with that image of texture/ missing (and
+// its gzipped copy), on a free port of 127.0.0.1, each file with its size. Resolves to {url, close}.
 function startServer() {
     const server = http.createServer((req, res) => {
         let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const without = /^\/without-([a-z]+)(\/.*)$/.exec(rel);
         if (without) {
             rel = without[2];
-            if (rel === '/texture/' + without[1] + '.bmp') rel = null;
+            if (rel === '/texture/' + without[1] + '.bmp' || rel === '/texture/' + without[1] + '.bmp.gz') rel = null;
         }
         if (rel !== null && rel.endsWith('/')) rel += 'index.html';
         const file = rel === null ? null : path.join(site, path.normalize(rel));
@@ -41,7 +41,7 @@ function startServer() {
             return;
         }
         res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store' });
+                             'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve, reject) => {

@@ -1,0 +1,91 @@
+// The page's loading, from one run: the time from navigation to the first frame in headless
+// Chromium on DevTools' "Fast 3G" and "Fast 4G" network profiles (puppeteer's
+// PredefinedNetworkConditions, emulated through CDP), each against the same page unthrottled in
+// the same run, with the bytes fetched, the browser's cache off. Checks that the first frame
+// drawn on each profile is the unthrottled one, pixel for pixel. Prints a Markdown table for
+// docs/performance.md; reports and does not fail on a figure.
+//   node web/test/bench-loading.js   (after scripts/web.sh)
+'use strict';
+
+const os = require('node:os');
+const { PredefinedNetworkConditions } = require('puppeteer-core');
+const s = require('./support.js');
+
+const kLoads = 3;  // page loads timed on each profile; the median is reported
+const kProfiles = [
+    { name: 'unthrottled', conditions: null, goalMs: null },
+    { name: 'Fast 4G', conditions: PredefinedNetworkConditions['Fast 4G'], goalMs: 1500 },
+    { name: 'Fast 3G', conditions: PredefinedNetworkConditions['Fast 3G'], goalMs: 6000 },
+];
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// One load of the page on `conditions` (null: none): the first frame's time since navigation
+// began, the bytes fetched until then (bodies and headers, as received) and the frame itself.
+async function load(browser, url, conditions) {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    if (conditions) {
+        await cdp.send('Network.emulateNetworkConditions', {
+            offline: false,
+            latency: conditions.latency,
+            downloadThroughput: conditions.download,
+            uploadThroughput: conditions.upload,
+        });
+    }
+    let bytes = 0;
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    const firstMs = await page.evaluate(() => window.korvath.firstFrame);
+    const fetched = bytes;
+    const frame = await s.frameNow(page);
+    await page.close();
+    return { firstMs, fetched, frame };
+}
+
+(async () => {
+    const server = await s.startServer();
+    const browser = await s.launchChromium();
+    const rows = [];
+    const failures = [];
+    try {
+        const results = [];
+        for (const profile of kProfiles) {
+            const loads = [];
+            for (let i = 0; i < kLoads; ++i) loads.push(await load(browser, server.url, profile.conditions));
+            results.push({ profile, loads });
+        }
+        const base = median(results[0].loads.map((l) => l.firstMs));
+        const reference = results[0].loads[0].frame;
+
+        const version = await browser.version();
+        const loadAverage = os.loadavg().map((x) => x.toFixed(2)).join(' ');
+        rows.push(`Run ${new Date().toISOString().replace(/\.\d+Z$/, 'Z')} in ${version}, headless, ` +
+                  `WebGL2 on SwiftShader, cache off; load average ${loadAverage}.`, '');
+        rows.push('| network | navigation to the first frame (median of ' + kLoads + ' loads) | ' +
+                  'against unthrottled in the same run | bytes fetched | first frame as unthrottled | goal |',
+                  '|---|---|---|---|---|---|');
+        for (const { profile, loads } of results) {
+            const first = median(loads.map((l) => l.firstMs));
+            const fetched = median(loads.map((l) => l.fetched));
+            const off = Math.max(...loads.map((l) => s.offPixels(l.frame, reference)));
+            if (off !== 0) failures.push(`${profile.name}: a first frame has ${off} pixels off the unthrottled one`);
+            const c = profile.conditions;
+            const label = c ? `"${profile.name}" (${(c.download * 8 / 1e6).toFixed(2)} Mbit/s down, ${c.latency} ms latency)`
+                            : 'unthrottled (127.0.0.1)';
+            rows.push(`| ${label} | ${first.toFixed(0)} ms | ${(first / base).toFixed(2)}× | ` +
+                      `${(fetched / 1024).toFixed(0)} KB | ${off === 0 ? 'yes' : `no, ${off} pixels off`} | ` +
+                      `${profile.goalMs ? `≤ ${profile.goalMs} ms` : ''} |`);
+        }
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log(rows.join('\n'));
+    if (failures.length > 0) {
+        console.error(failures.join('\n'));
+        process.exit(1);
+    }
+})().catch((e) => { console.error(e); process.exit(1); });
