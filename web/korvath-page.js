@@ -555,20 +555,26 @@
         }
         return fetchCounted(name);
     }
+    // The first frame shows none of the images, so they are fetched once the program is in
+    // rather than beside it, sharing the network with it: on a slow network the program starts
+    // on stand-ins and reads the images when they come (see loadImages).
+    let imagesIn = null;  // the images' bytes, once they are all in
     function fetchAll() {
         program = fetchFile('korvath.js');
         wasm = fetchFile('korvath.wasm');
-        images = Promise.all(kImages.map(fetchFile));
+        images = Promise.all([program, wasm]).then(() => Promise.all(kImages.map(fetchFile)));
+        images.then((all) => { imagesIn = all; });
     }
     function embeddedImages() {
-        images = Promise.resolve(kImages.map((name) => {
+        imagesIn = kImages.map((name) => {
             const text = embedded.images[name];
             if (typeof text !== 'string') return null;
             const binary = atob(text);
             const bytes = new Uint8Array(binary.length);
             for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
             return bytes;
-        }));
+        });
+        images = Promise.resolve(imagesIn);
     }
 
     // Chromium and the browsers made from it refuse a page opened as a file (file://) every
@@ -615,15 +621,32 @@
         });
         return {};
     }
-    function loadImages() {
-        Module.addRunDependency('korvath-images');
-        Module.FS.mkdir('/texture');
-        images.then((all) => {
-            all.forEach((data, i) => {
-                if (data !== null) Module.FS.writeFile('/' + kImages[i], data);
-            });
-            Module.removeRunDependency('korvath-images');
+    // The images as the program finds them: each fetched one in its file, a missing one's file
+    // gone.
+    function writeImages(all) {
+        all.forEach((data, i) => {
+            const file = '/' + kImages[i];
+            if (data !== null) Module.FS.writeFile(file, data);
+            else if (Module.FS.analyzePath(file).exists) Module.FS.unlink(file);
         });
+    }
+    // A 1 x 1 grey BMP, 24 bits: what the program reads in each image's place when it starts
+    // before the images are in. started() has it read the images once they come.
+    const kStandIn = Uint8Array.of(
+        0x42, 0x4d, 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                        // file header
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,  // info header
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x80, 0x80, 0x80, 0);                                                   // one pixel, one row
+    let imagesLate = false;
+    // Before main: the images go into the program's file system, or stand-ins if they are not in.
+    function loadImages() {
+        Module.FS.mkdir('/texture');
+        if (imagesIn !== null) {
+            writeImages(imagesIn);
+            return;
+        }
+        imagesLate = true;
+        for (const name of kImages) Module.FS.writeFile('/' + name, kStandIn);
     }
 
     function started() {
@@ -633,7 +656,16 @@
         controls.hidden = false;
         fitCanvas();
         showState();
-        resolveReady();
+        if (!imagesLate) {
+            resolveReady();
+        } else {
+            images.then((all) => {
+                if (!running) return;
+                writeImages(all);
+                Module._korvath_read_images();
+                resolveReady();
+            });
+        }
         // The program asked for its first frame in main; this runs just after it is drawn.
         requestAnimationFrame(() => resolveFirstFrame(performance.now()));
     }
@@ -662,6 +694,7 @@
     }
 
     window.korvath = {
+        // Resolved once the program runs and has read the images.
         ready,
         // The time of the first frame, in milliseconds since navigation began.
         firstFrame,

@@ -23,8 +23,10 @@ const types = {
 };
 
 // Serves the site at / and again at /without-<image>/ with that image of texture/ missing (and
-// its gzipped copy), on a free port of 127.0.0.1, each file with its size. Resolves to {url, close}.
-function startServer() {
+// its gzipped copy), on a free port of 127.0.0.1, each file with its size. With stall set, a file
+// for which stall(path) gives a promise is sent up to its middle, and the rest once that promise
+// is resolved. Resolves to {url, close}.
+function startServer({ stall = null } = {}) {
     const server = http.createServer((req, res) => {
         let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const without = /^\/without-([a-z]+)(\/.*)$/.exec(rel);
@@ -42,6 +44,13 @@ function startServer() {
         }
         res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                              'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
+        const stalled = stall && stall(rel);
+        if (stalled) {
+            const data = fs.readFileSync(file);
+            res.write(data.subarray(0, data.length >> 1));
+            stalled.then(() => res.end(data.subarray(data.length >> 1)));
+            return;
+        }
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve, reject) => {
