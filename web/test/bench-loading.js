@@ -1,9 +1,11 @@
 // The page's loading, from one run: the time from navigation to the first frame in headless
 // Chromium on DevTools' "Fast 3G" and "Fast 4G" network profiles (puppeteer's
 // PredefinedNetworkConditions, emulated through CDP), each against the same page unthrottled in
-// the same run, with the bytes fetched, the browser's cache off. Checks that the first frame
-// drawn on each profile is the unthrottled one, pixel for pixel. Prints a Markdown table for
-// docs/performance.md; reports and does not fail on a figure.
+// the same run, with the time until the program has read the images (which come after the first
+// frame: it shows none of them) and the bytes fetched before the first frame and in all, the
+// browser's cache off. Checks that the first frame drawn on each profile is the unthrottled one,
+// pixel for pixel. Prints a Markdown table for docs/performance.md; reports and does not fail on
+// a figure; exits non-zero when a first frame differs or the page does not load.
 //   node web/test/bench-loading.js   (after scripts/web.sh)
 'use strict';
 
@@ -20,8 +22,9 @@ const kProfiles = [
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// One load of the page on `conditions` (null: none): the first frame's time since navigation
-// began, the bytes fetched until then (bodies and headers, as received) and the frame itself.
+// One load of the page on `conditions` (null: none): the first frame's and the images' times
+// since navigation began, the bytes fetched (bodies and headers, as received) until the first
+// frame and in all, and the first frame itself.
 async function load(browser, url, conditions) {
     const page = await browser.newPage();
     const cdp = await page.createCDPSession();
@@ -35,14 +38,17 @@ async function load(browser, url, conditions) {
             uploadThroughput: conditions.upload,
         });
     }
-    let bytes = 0;
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
     const firstMs = await page.evaluate(() => window.korvath.firstFrame);
-    const fetched = bytes;
     const frame = await s.frameNow(page);
+    const imagesMs = await page.evaluate(() => window.korvath.ready.then(() => performance.now()));
+    const bytes = await page.evaluate((t) => {
+        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+        const sum = (list) => list.reduce((n, e) => n + e.transferSize, 0);
+        return { first: sum(entries.filter((e) => e.responseEnd <= t)), all: sum(entries) };
+    }, firstMs);
     await page.close();
-    return { firstMs, fetched, frame };
+    return { firstMs, imagesMs, bytes, frame };
 }
 
 (async () => {
@@ -51,6 +57,8 @@ async function load(browser, url, conditions) {
     const rows = [];
     const failures = [];
     try {
+        // One load first, not counted: the browser's first page costs more than any after it.
+        await load(browser, server.url, null);
         const results = [];
         for (const profile of kProfiles) {
             const loads = [];
@@ -65,19 +73,23 @@ async function load(browser, url, conditions) {
         rows.push(`Run ${new Date().toISOString().replace(/\.\d+Z$/, 'Z')} in ${version}, headless, ` +
                   `WebGL2 on SwiftShader, cache off; load average ${loadAverage}.`, '');
         rows.push('| network | navigation to the first frame (median of ' + kLoads + ' loads) | ' +
-                  'against unthrottled in the same run | bytes fetched | first frame as unthrottled | goal |',
-                  '|---|---|---|---|---|---|');
+                  'against unthrottled in the same run | goal | bytes fetched before it | ' +
+                  'the images read (median) | bytes fetched in all | first frame as unthrottled |',
+                  '|---|---|---|---|---|---|---|---|');
         for (const { profile, loads } of results) {
             const first = median(loads.map((l) => l.firstMs));
-            const fetched = median(loads.map((l) => l.fetched));
+            const images = median(loads.map((l) => l.imagesMs));
+            const firstBytes = median(loads.map((l) => l.bytes.first));
+            const allBytes = median(loads.map((l) => l.bytes.all));
             const off = Math.max(...loads.map((l) => s.offPixels(l.frame, reference)));
             if (off !== 0) failures.push(`${profile.name}: a first frame has ${off} pixels off the unthrottled one`);
             const c = profile.conditions;
             const label = c ? `"${profile.name}" (${(c.download * 8 / 1e6).toFixed(2)} Mbit/s down, ${c.latency} ms latency)`
                             : 'unthrottled (127.0.0.1)';
             rows.push(`| ${label} | ${first.toFixed(0)} ms | ${(first / base).toFixed(2)}× | ` +
-                      `${(fetched / 1024).toFixed(0)} KB | ${off === 0 ? 'yes' : `no, ${off} pixels off`} | ` +
-                      `${profile.goalMs ? `≤ ${profile.goalMs} ms` : ''} |`);
+                      `${profile.goalMs ? `≤ ${profile.goalMs} ms` : ''} | ${(firstBytes / 1024).toFixed(0)} KB | ` +
+                      `${images.toFixed(0)} ms | ${(allBytes / 1024).toFixed(0)} KB | ` +
+                      `${off === 0 ? 'yes' : `no, ${off} pixels off`} |`);
         }
     } finally {
         await browser.close();

@@ -86,11 +86,16 @@ test('while the program loads, a progress bar and the bytes come of the total sh
 // The images: gzipped and held back until the program has drawn its first frame; and as they
 // are, in a browser that cannot undo gzip. Either way the program reads the very BMP files, and
 // a textured state is the frame of korvath.html, which has them in itself from the start.
-for (const { name, inflates, late, fetched } of [
+const kImageLoads = [
     { name: 'gzipped, coming after the first frame', inflates: true, late: 'moon', fetched: /\/texture\/[a-z]+\.bmp\.gz$/ },
     { name: 'as they are, where the browser cannot undo gzip', inflates: false, late: null, fetched: /\/texture\/[a-z]+\.bmp$/ },
-]) {
-    test(`the images, ${name}, reach the program byte for byte`, async () => {
+];
+
+test('the images reach the program byte for byte, gzipped and after the first frame, or as they are', async () => {
+    const single = await s.openViewer(browser, pathToFileURL(path.join(s.site, 'korvath.html')).href);
+    const reference = await texturedFrame(single.page);
+    await single.page.close();
+    for (const { name, inflates, late, fetched } of kImageLoads) {
         let release;
         const released = new Promise((resolve) => { release = resolve; });
         const server = await s.startServer({ stall: (rel) => (late && rel.startsWith(`/texture/${late}.bmp`) ? released : null) });
@@ -106,26 +111,23 @@ for (const { name, inflates, late, fetched } of [
             if (late) {
                 const first = await page.evaluate(() => Promise.race([window.korvath.ready.then(() => 'ready'),
                                                                      new Promise((resolve) => setTimeout(resolve, 0, 'waiting'))]));
-                assert.equal(first, 'waiting', `the first frame came with ${late}.bmp still on its way`);
+                assert.equal(first, 'waiting', `${name}: the first frame came with ${late}.bmp still on its way`);
                 release();
             }
             await page.evaluate(() => window.korvath.ready);
             const images = urls.filter((u) => u.includes('/texture/'));
-            assert.equal(images.length, kImages.length, images.join(' '));
-            for (const u of images) assert.match(u, fetched);
+            assert.equal(images.length, kImages.length, `${name}: ${images.join(' ')}`);
+            for (const u of images) assert.match(u, fetched, name);
             const read = await imagesRead(page);
             kImages.forEach((n, i) => assert.ok(Buffer.from(read[i], 'base64').equals(fs.readFileSync(path.join(s.site, 'texture', n + '.bmp'))),
-                                                `${n}.bmp as the program reads it`));
-            assert.deepEqual(lines.filter((l) => /can't open|No such file/.test(l)), []);
-
-            const single = await s.openViewer(browser, pathToFileURL(path.join(s.site, 'korvath.html')).href);
-            const off = s.offPixels(await texturedFrame(page), await texturedFrame(single.page));
-            await single.page.close();
-            assert.equal(off, 0, `${kTextured}: ${off} pixels off korvath.html's`);
+                                                `${name}: ${n}.bmp as the program reads it`));
+            assert.deepEqual(lines.filter((l) => /can't open|No such file/.test(l)), [], name);
+            const off = s.offPixels(await texturedFrame(page), reference);
+            assert.equal(off, 0, `${name}: ${kTextured} ${off} pixels off korvath.html's`);
         } finally {
             release();
             await page.close();
             await server.close();
         }
-    });
-}
+    }
+});
