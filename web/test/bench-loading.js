@@ -13,7 +13,7 @@ const os = require('node:os');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const s = require('./support.js');
 
-const kLoads = 3;  // page loads timed on each profile; the median is reported
+const kLoads = 5;  // page loads timed on each profile; the median is reported
 const kProfiles = [
     { name: 'unthrottled', conditions: null, goalMs: null },
     { name: 'Fast 4G', conditions: PredefinedNetworkConditions['Fast 4G'], goalMs: 1500 },
@@ -39,9 +39,12 @@ async function load(browser, url, conditions) {
         });
     }
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
-    const firstMs = await page.evaluate(() => window.korvath.firstFrame);
+    // Both asked for at once, before the program runs: ready is resolved once it has the images.
+    const [firstMs, imagesMs] = await Promise.all([
+        page.evaluate(() => window.korvath.firstFrame),
+        page.evaluate(() => window.korvath.ready.then(() => performance.now())),
+    ]);
     const frame = await s.frameNow(page);
-    const imagesMs = await page.evaluate(() => window.korvath.ready.then(() => performance.now()));
     const bytes = await page.evaluate((t) => {
         const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
         const sum = (list) => list.reduce((n, e) => n + e.transferSize, 0);
@@ -74,7 +77,7 @@ async function load(browser, url, conditions) {
                   `WebGL2 on SwiftShader, cache off; load average ${loadAverage}.`, '');
         rows.push('| network | navigation to the first frame (median of ' + kLoads + ' loads) | ' +
                   'against unthrottled in the same run | goal | bytes fetched before it | ' +
-                  'the images read (median) | bytes fetched in all | first frame as unthrottled |',
+                  'the images read, since navigation (median) | bytes fetched in all | first frame as unthrottled |',
                   '|---|---|---|---|---|---|---|---|');
         for (const { profile, loads } of results) {
             const first = median(loads.map((l) => l.firstMs));
