@@ -464,12 +464,12 @@
     }
 
     // ---- loading --------------------------------------------------------------------------
-    // The page fetches the program (korvath.js and korvath.wasm) and the six images at once,
-    // gzipped (scripts/web.sh makes the .gz files) where the browser can undo gzip itself, and
-    // shows in the loading line how many of their bytes have come. The images go into the
-    // program's file system before main runs; one that cannot be fetched is left out, and the
-    // program reports it as the native program reports a missing file. korvath.html carries the
-    // program and the images in itself and fetches nothing.
+    // The page fetches the program (korvath.js and korvath.wasm), then the six images, gzipped
+    // (scripts/web.sh makes the .gz files) where the browser can undo gzip itself, and shows in
+    // the loading line how many of their bytes have come. The images go into the program's file
+    // system before main runs, or once they come (see fetchAll); one that cannot be fetched is
+    // left out, and the program reports it as the native program reports a missing file.
+    // korvath.html carries the program and the images in itself and fetches nothing.
     const inflates = typeof DecompressionStream === 'function';
     const loadBytes = document.getElementById('load-bytes');
     const loadProgress = document.getElementById('load-progress');
