@@ -52,6 +52,9 @@ stage_clang_tidy() {
 # machine lets an unprivileged user namespace drop it, which shows that the build fetches
 # nothing; then web/test/run.sh (its own Xvfb and HTTP server) tests the page in Firefox ESR and
 # Chromium. menu_shape, which the tests compare the HTML menu with, comes from the ci build.
+# After the tests, the loading benchmark runs once: its figures are printed and no time is
+# asserted, but a script that cannot run, or a first frame that a throttled network changes,
+# fails the stage.
 stage_web() {
     cmake --preset ci >/dev/null
     cmake --build --preset ci --target menu_shape
@@ -62,6 +65,10 @@ stage_web() {
         bash scripts/web.sh
     fi
     KORVATH_MENU_SHAPE=build/ci/menu_shape bash web/test/run.sh
+    node web/test/bench-loading.js || {
+        echo "web: the loading benchmark (web/test/bench-loading.js) did not run through" >&2
+        return 1
+    }
 }
 
 names=()

@@ -3,7 +3,8 @@
 # scripts/web.sh --serve [PORT]   build, then serve build/web/ on 127.0.0.1 (default port 8000)
 #
 # build/web/ holds the page (index.html with its script and style), korvath.js, korvath.wasm,
-# the six images in texture/, and the first-lab tour (tour.html, made from docs/tour.md, with the
+# the six images in texture/, each of these also gzipped (korvath.wasm.gz, texture/sun.bmp.gz...:
+# what the page fetches), and the first-lab tour (tour.html, made from docs/tour.md, with the
 # pictures it shows in images/), and korvath.html: the same page with its style, its script, the
 # program (its wasm inside it) and the six images in one file, which runs opened as a file
 # (file://) with no server. build/web/korvath-<version>-web.zip holds the same files, to be
@@ -68,6 +69,13 @@ mkdir -p "$site/texture"
 cp web/index.html web/korvath-page.js web/korvath-page.css "$tree/korvath.js" "$tree/korvath.wasm" "$site/"
 cp texture/mandrill.bmp texture/sun.bmp texture/earth.bmp texture/moon.bmp texture/draw.bmp \
     texture/icecream.bmp "$site/texture/"
+# What the page fetches, also gzipped: a browser undoes gzip itself (DecompressionStream), so the
+# page fetches these, a third of the bytes (the images above all), from any static server, and
+# falls back on the files as they are. -n leaves out the name and time: the same bytes every build.
+for file in korvath.js korvath.wasm texture/mandrill.bmp texture/sun.bmp texture/earth.bmp \
+    texture/moon.bmp texture/draw.bmp texture/icecream.bmp; do
+    gzip -9 -n -c "$site/$file" >"$site/$file.gz"
+done
 # The tour with its links rewritten as for the installed copy (pictures into images/), then as a
 # page of its own that the viewer's page links to.
 cmake -DDESTINATION="$site" -DMARKDOWN=docs/tour.md -P cmake/InstallDocs.cmake
@@ -77,10 +85,13 @@ rm "$site/tour.md"
 node web/single-page.js "$tree/korvath-single.js" "$site/korvath.html"
 
 zip_name="korvath-$version-web.zip"
-files=(index.html korvath.html korvath-page.js korvath-page.css korvath.js korvath.wasm texture tour.html images)
+files=(index.html korvath.html korvath-page.js korvath-page.css korvath.js korvath.js.gz korvath.wasm korvath.wasm.gz
+    texture tour.html images)
 (cd "$site" && cmake -E tar cf "$zip_name.part" --format=zip "${files[@]}" && mv "$zip_name.part" "$zip_name")
 size=$(($(stat -c %s "$site/korvath.js") + $(stat -c %s "$site/korvath.wasm")))
+fetched=$(cat "$site"/korvath.js.gz "$site"/korvath.wasm.gz "$site"/texture/*.bmp.gz | wc -c)
 echo "web: $site/ and $site/$zip_name (korvath.js + korvath.wasm: $((size / 1024)) KB;" \
+    "the program and the images as the page fetches them, gzipped: $((fetched / 1024)) KB;" \
     "korvath.html: $(($(stat -c %s "$site/korvath.html") / 1024)) KB)"
 
 if ((serve)); then

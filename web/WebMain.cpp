@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DataPath.h"
 #include "FrameReadback.h"
 #include "GLPlatform.h"
 #include "GalleryStates.h"
@@ -266,6 +268,24 @@ EMSCRIPTEN_KEEPALIVE const char* korvath_picture_name()
 
 // Draws the frame the window shows now, without showing it, for reading back.
 EMSCRIPTEN_KEEPALIVE void korvath_draw_frame() { drawFrame(); }
+
+// The six images read again from the file system and uploaded, as at start-up, and the frame
+// drawn again. The page starts the program on stand-ins when the images are not in yet (the first
+// frame shows none of them) and calls this once it has written the images in their place; one
+// that is missing then is reported as at start-up and left empty.
+EMSCRIPTEN_KEEPALIVE void korvath_read_images()
+{
+    const std::string installedDir = installedDataDir();
+    for (int i = 1; i < kTextureCount; ++i) {
+        RGBpixmap none;
+        std::swap(pix[i].pixel, none.pixel);
+        std::swap(pix[i].nRows, none.nRows);
+        std::swap(pix[i].nCols, none.nCols);
+        readDataImage(pix[i], kTexturePaths[i], installedDir);
+        pix[i].setTexture(static_cast<unsigned int>(i));
+    }
+    glutPostRedisplay();
+}
 
 // The frame just drawn as RGBA rows from the top, winWidth x winHeight; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const unsigned char* korvath_read_frame() { return readFrameRgba(winWidth, winHeight); }

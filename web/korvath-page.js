@@ -1,5 +1,6 @@
-// The page around the viewer: loads korvath.js with the six images (or, in korvath.html, the
-// program and the images written into the page by web/single-page.js), shows the program's console
+// The page around the viewer: loads korvath.js and korvath.wasm with the six images, gzipped,
+// showing its progress over the canvas (or, in korvath.html, takes the program and the images
+// written into the page by web/single-page.js), shows the program's console
 // lines, turns the page's mouse and touch events into the GLUT subset's events (canvas pixels,
 // y down), shows the menu the program built as an HTML popup menu, and keeps the canvas sized to
 // the window. window.korvath offers the same to the browser tests: frames read back and the
@@ -585,23 +586,117 @@
     }
 
     // ---- loading --------------------------------------------------------------------------
-    // The images go into the program's file system before main runs; one that cannot be fetched
-    // is left out, and the program reports it as the native program reports a missing file.
-    // They are asked for at once, while korvath.js and korvath.wasm load.
-    let images = null;
-    function fetchImages() {
-        images = Promise.all(kImages.map((name) =>
-            fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
+    // The page fetches the program (korvath.js and korvath.wasm), then the six images, gzipped
+    // (scripts/web.sh makes the .gz files) where the browser can undo gzip itself, and shows in
+    // the loading line how many of their bytes have come. The images go into the program's file
+    // system before main runs, or once they come (see fetchAll); one that cannot be fetched is
+    // left out, and the program reports it as the native program reports a missing file.
+    // korvath.html carries the program and the images in itself and fetches nothing.
+    const inflates = typeof DecompressionStream === 'function';
+    const loadBytes = document.getElementById('load-bytes');
+    const loadProgress = document.getElementById('load-progress');
+    // `unsized` counts the fetches whose size is not known yet: until it is 0 there is no total.
+    const loading = { loaded: 0, total: 0, unsized: 0 };
+    let program = null, wasm = null, images = null;
+
+    const sizeText = (n) => (n < 1024 * 1024 ? Math.round(n / 1024) + ' KB' : (n / (1024 * 1024)).toFixed(1) + ' MB');
+    function showProgress() {
+        if (loading.loaded === 0) return;
+        loadProgress.hidden = false;
+        if (loading.unsized === 0) {
+            loadProgress.max = loading.total;
+            loadProgress.value = Math.min(loading.loaded, loading.total);
+            loadBytes.textContent = ' ' + sizeText(Math.min(loading.loaded, loading.total)) + ' of ' + sizeText(loading.total);
+        } else {
+            loadProgress.removeAttribute('value');  // a bar with no end yet
+            loadBytes.textContent = ' ' + sizeText(loading.loaded);
+        }
+    }
+
+    // The bytes of the file `name`, counted as they come; null if it cannot be fetched. The size
+    // a server gives (Content-Length) joins the total at once; without it, or where the server
+    // undid a compression of its own (Content-Encoding: the bytes read are not the bytes sent),
+    // the file's size joins it when the file is in.
+    async function fetchCounted(name) {
+        ++loading.unsized;
+        let sized = false;
+        const addSize = (n) => {
+            if (sized) return;
+            sized = true;
+            loading.total += n;
+            --loading.unsized;
+        };
+        let got = 0;
+        try {
+            const response = await fetch(name);
+            if (!response.ok) return null;
+            const length = Number(response.headers.get('Content-Length'));
+            if (length > 0 && !response.headers.get('Content-Encoding')) addSize(length);
+            const parts = [];
+            const reader = response.body.getReader();
+            for (;;) {
+                const { done, value } = await reader.read();
+                if (done) break;
+                parts.push(value);
+                got += value.length;
+                loading.loaded += value.length;
+                showProgress();
+            }
+            const bytes = new Uint8Array(got);
+            let at = 0;
+            for (const part of parts) {
+                bytes.set(part, at);
+                at += part.length;
+            }
+            return bytes;
+        } catch (e) {
+            return null;
+        } finally {
+            addSize(got);
+            showProgress();
+        }
+    }
+    // gzip's bytes undone; anything else as it is (a server may have undone the gzip itself).
+    async function gunzip(bytes) {
+        if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+        const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Uint8Array(await new Response(stream).arrayBuffer());
+    }
+    // The file `name` of the site, fetched gzipped (name.gz) where the browser can undo that, and
+    // as it is otherwise or when the gzipped file is missing; null if it cannot be had.
+    async function fetchFile(name) {
+        if (inflates) {
+            const packed = await fetchCounted(name + '.gz');
+            if (packed !== null) {
+                try {
+                    return await gunzip(packed);
+                } catch (e) {
+                    return null;
+                }
+            }
+        }
+        return fetchCounted(name);
+    }
+    // The first frame shows none of the images, so they are fetched once the program is in
+    // rather than beside it, sharing the network with it: on a slow network the program starts
+    // on stand-ins and reads the images when they come (see loadImages).
+    let imagesIn = null;  // the images' bytes, once they are all in
+    function fetchAll() {
+        program = fetchFile('korvath.js');
+        wasm = fetchFile('korvath.wasm');
+        images = Promise.all([program, wasm]).then(() => Promise.all(kImages.map(fetchFile)));
+        images.then((all) => { imagesIn = all; });
     }
     function embeddedImages() {
-        images = Promise.resolve(kImages.map((name) => {
+        imagesIn = kImages.map((name) => {
             const text = embedded.images[name];
             if (typeof text !== 'string') return null;
             const binary = atob(text);
             const bytes = new Uint8Array(binary.length);
             for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-            return bytes.buffer;
-        }));
+            return bytes;
+        });
+        images = Promise.resolve(imagesIn);
     }
 
     // Chromium and the browsers made from it refuse a page opened as a file (file://) every
@@ -613,27 +708,67 @@
         document.getElementById('file-refused').hidden = false;
         rejectReady(new Error('files beside a page opened as a file are refused'));
     }
+    function cannotLoad(file) {
+        status.textContent = 'Korvath could not be loaded (' + file + ' is missing).';
+        rejectReady(new Error(file + ' is missing'));
+    }
+    // korvath.js runs from its text, as korvath.html's program does; it takes korvath.wasm's
+    // bytes from the page (Module.instantiateWasm).
     function loadProgram() {
         const script = document.createElement('script');
         if (embedded) {
             const program = document.getElementById('korvath-program');
             script.text = program.textContent;
             program.remove();
-        } else {
-            script.src = 'korvath.js';
-            script.onerror = () => { status.textContent = 'Korvath could not be loaded (korvath.js is missing).'; };
+            document.body.appendChild(script);
+            return;
         }
-        document.body.appendChild(script);
-    }
-    function loadImages() {
-        Module.addRunDependency('korvath-images');
-        Module.FS.mkdir('/texture');
-        images.then((all) => {
-            all.forEach((data, i) => {
-                if (data !== null) Module.FS.writeFile('/' + kImages[i], new Uint8Array(data));
-            });
-            Module.removeRunDependency('korvath-images');
+        program.then((bytes) => {
+            if (bytes === null) {
+                cannotLoad('korvath.js');
+                return;
+            }
+            script.text = new TextDecoder().decode(bytes);
+            document.body.appendChild(script);
         });
+    }
+    function instantiateWasm(imports, receiveInstance) {
+        wasm.then((bytes) => {
+            if (bytes === null) {
+                cannotLoad('korvath.wasm');
+                return;
+            }
+            WebAssembly.instantiate(bytes, imports).then((r) => receiveInstance(r.instance, r.module),
+                                                          (e) => Module.onAbort(e));
+        });
+        return {};
+    }
+    // The images as the program finds them: each fetched one in its file, a missing one's file
+    // gone.
+    function writeImages(all) {
+        all.forEach((data, i) => {
+            const file = '/' + kImages[i];
+            if (data !== null) Module.FS.writeFile(file, data);
+            else if (Module.FS.analyzePath(file).exists) Module.FS.unlink(file);
+        });
+    }
+    // A 1 x 1 grey BMP, 24 bits: what the program reads in each image's place when it starts
+    // before the images are in. started() has it read the images once they come.
+    const kStandIn = Uint8Array.of(
+        0x42, 0x4d, 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                        // file header
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,  // info header
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x80, 0x80, 0x80, 0);                                                   // one pixel, one row
+    let imagesLate = false;
+    // Before main: the images go into the program's file system, or stand-ins if they are not in.
+    function loadImages() {
+        Module.FS.mkdir('/texture');
+        if (imagesIn !== null) {
+            writeImages(imagesIn);
+            return;
+        }
+        imagesLate = true;
+        for (const name of kImages) Module.FS.writeFile('/' + name, kStandIn);
     }
 
     function started() {
@@ -643,7 +778,16 @@
         controls.hidden = false;
         fitCanvas();
         showState();
-        resolveReady();
+        if (!imagesLate) {
+            resolveReady();
+        } else {
+            images.then((all) => {
+                if (!running) return;
+                writeImages(all);
+                Module._korvath_read_images();
+                resolveReady();
+            });
+        }
         // The program asked for its first frame in main; this runs just after it is drawn.
         requestAnimationFrame(() => resolveFirstFrame(performance.now()));
     }
@@ -672,6 +816,7 @@
     }
 
     window.korvath = {
+        // Resolved once the program runs and has read the images.
         ready,
         // The time of the first frame, in milliseconds since navigation began.
         firstFrame,
@@ -698,7 +843,7 @@
         return;
     }
     if (embedded) embeddedImages();
-    else fetchImages();
+    else fetchAll();
     fitCanvas();
 
     window.Module = {
@@ -721,6 +866,7 @@
             rejectReady(new Error(String(what)));
         },
     };
+    if (!embedded) window.Module.instantiateWasm = instantiateWasm;
 
     canvas.addEventListener('mousedown', onMouseDown);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());

@@ -45,8 +45,8 @@ replaceOnce('<link rel="stylesheet" href="korvath-page.css">\n',
             '<style>\n' + inline(read(path.join(__dirname, 'korvath-page.css')), 'style', 'korvath-page.css') +
             '</style>\n');
 // Nothing is fetched, so nothing is preloaded.
-replaceOnce('<link rel="preload" href="korvath.js"[^>]*>\n', '');
-replaceOnce('<link rel="preload" href="korvath.wasm"[^>]*>\n', '');
+replaceOnce('<link rel="preload" href="korvath.js.gz"[^>]*>\n', '');
+replaceOnce('<link rel="preload" href="korvath.wasm.gz"[^>]*>\n', '');
 // The message that sends a page opened as a file here is never needed here.
 replaceOnce('<div id="file-refused"[^]*?</div>\n', '');
 replaceOnce('<script src="korvath-page.js"></script>\n',

@@ -198,7 +198,7 @@ test('while the program loads, the page says so', async () => {
     let heldSeen;
     const seen = new Promise((resolve) => { heldSeen = resolve; });
     page.on('request', (r) => {
-        if (r.url().endsWith('/korvath.js')) {
+        if (/\/korvath\.js(\.gz)?$/.test(r.url())) {
             held = r;
             heldSeen();
         } else {
@@ -207,7 +207,7 @@ test('while the program loads, the page says so', async () => {
     });
     await page.goto(server.url, { waitUntil: 'domcontentloaded' });
     await seen;
-    assert.equal(await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent)), 'Loading Korvath\u2026');
+    assert.match(await page.$eval('#status', (e) => (e.hidden ? '' : e.textContent)), /^Loading Korvath\u2026/);
     await held.continue();
     await page.evaluate(() => window.korvath.ready);
     assert.equal(await page.$eval('#status', (e) => e.hidden), true, 'the message goes once the viewer runs');

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # web/test/run.sh: the browser tests of build/web/ (made by scripts/web.sh): the gallery in
-# Firefox ESR against tests/golden/, interaction and a lost WebGL context in Chromium, the pages
-# opened as files in both.
+# Firefox ESR against tests/golden/, interaction, sizes and pixel ratios, loading and a lost WebGL
+# context in Chromium, the pages opened as files in both.
 # Installs the npm packages from the lockfile, starts a private Xvfb for Firefox (the tests serve
 # the page themselves, on 127.0.0.1, or open it as a file) and leaves nothing running. Needs the
 # menu_shape program of a native build:
@@ -32,7 +32,8 @@ unset DISPLAY
 start_xvfb
 
 tests=("$@")
-((${#tests[@]} > 0)) || tests=(web/test/markdown.test.js web/test/gallery.test.js web/test/interaction.test.js web/test/layout.test.js web/test/context.test.js web/test/file.test.js)
+((${#tests[@]} > 0)) || tests=(web/test/markdown.test.js web/test/gallery.test.js web/test/interaction.test.js web/test/layout.test.js
+    web/test/loading.test.js web/test/context.test.js web/test/file.test.js)
 # One file at a time: the browsers share two cores with the rest of the machine.
 status=0
 for t in "${tests[@]}"; do

@@ -27,15 +27,17 @@ const types = {
     '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
 };
 
-// Serves the site at / and again at /without-<image>/ with that image of texture/ missing, on a
-// free port of 127.0.0.1. Resolves to {url, close}.
-function startServer() {
+// Serves the site at / and again at /without-<image>/ with that image of texture/ missing (and
+// its gzipped copy), on a free port of 127.0.0.1, each file with its size. With stall set, a file
+// for which stall(path) gives a promise is sent up to its middle, and the rest once that promise
+// is resolved. Resolves to {url, close}.
+function startServer({ stall = null } = {}) {
     const server = http.createServer((req, res) => {
         let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const without = /^\/without-([a-z]+)(\/.*)$/.exec(rel);
         if (without) {
             rel = without[2];
-            if (rel === '/texture/' + without[1] + '.bmp') rel = null;
+            if (rel === '/texture/' + without[1] + '.bmp' || rel === '/texture/' + without[1] + '.bmp.gz') rel = null;
         }
         if (rel !== null && rel.endsWith('/')) rel += 'index.html';
         const file = rel === null ? null : path.join(site, path.normalize(rel));
@@ -46,7 +48,14 @@ function startServer() {
             return;
         }
         res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store' });
+                             'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
+        const stalled = stall && stall(rel);
+        if (stalled) {
+            const data = fs.readFileSync(file);
+            res.write(data.subarray(0, data.length >> 1));
+            stalled.then(() => res.end(data.subarray(data.length >> 1)));
+            return;
+        }
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve, reject) => {
