@@ -52,6 +52,7 @@ stage_clang_tidy() {
 # machine lets an unprivileged user namespace drop it, which shows that the build fetches
 # nothing; then web/test/run.sh (its own Xvfb and HTTP server) tests the page in Firefox ESR and
 # Chromium. menu_shape, which the tests compare the HTML menu with, comes from the ci build.
+# Then web/test/bench.js prints the browser build's figures, which fail nothing.
 stage_web() {
     cmake --preset ci >/dev/null
     cmake --build --preset ci --target menu_shape
@@ -62,6 +63,10 @@ stage_web() {
         bash scripts/web.sh
     fi
     KORVATH_MENU_SHAPE=build/ci/menu_shape bash web/test/run.sh
+    # The figures of docs/performance.md's "In a browser", printed and not checked: the
+    # animations in both browsers beside the native viewer's frame, under this stage's display.
+    cmake --build --preset ci --target animation_frame || echo "web: no native frames for the benchmark"
+    KORVATH_MENU_SHAPE=build/ci/menu_shape node web/test/bench.js || echo "web: the benchmark gave no figures"
 }
 
 names=()
