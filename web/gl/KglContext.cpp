@@ -188,9 +188,10 @@ bool sameColor(const OutVertex& a, const OutVertex& b)
 }
 
 // The output of one glEnd, in drawing order, sent in runs of one primitive kind. The filled
-// triangles of the block share its vertices, each sent once (twice at most: with and without
-// the mark of a one-coloured triangle, which only a triangle's provoking corner carries); the
-// other primitives' corners, which take colours or positions of their own, are sent apart.
+// triangles and the lines of the block share its vertices, each sent once (twice at most: with
+// and without the mark of a one-coloured primitive, which only a primitive's provoking corner
+// carries); the corners of points and of polygons drawn as lines, which take positions or
+// colours of their own, are sent apart.
 class Batch {
 public:
     Batch(const DrawState& state, const std::vector<OutVertex>& block)
@@ -204,6 +205,14 @@ public:
         indices_.push_back(shared(a, -1));
         indices_.push_back(shared(b, -1));
         indices_.push_back(shared(c, same ? 1 : 0));
+    }
+    // The block's vertices a and b, b the provoking one.
+    void sharedLine(std::size_t a, std::size_t b)
+    {
+        use(OutPrimitive::Lines);
+        const bool same = state_.flat || sameColor(block_[a], block_[b]);
+        indices_.push_back(shared(a, -1));
+        indices_.push_back(shared(b, same ? 1 : 0));
     }
     void triangle(const OutVertex& a, const OutVertex& b, const OutVertex& c)
     {
@@ -400,16 +409,17 @@ void assemble()
         for (const OutVertex& p : v)
             emitPoint(batch, p);
         break;
+    // A line segment takes its second vertex's colour under flat shading, where it is drawn.
     case GL_LINES:
         for (int i = 0; i + 1 < n; i += 2)
-            emitLine(batch, flat, v[i], v[i + 1]);
+            batch.sharedLine(static_cast<std::size_t>(i), static_cast<std::size_t>(i + 1));
         break;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
         for (int i = 1; i < n; ++i)
-            emitLine(batch, flat, v[i - 1], v[i]);
+            batch.sharedLine(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(i));
         if (c.primitive == GL_LINE_LOOP && n >= 2)
-            emitLine(batch, flat, v[n - 1], v[0]);
+            batch.sharedLine(static_cast<std::size_t>(n - 1), 0);
         break;
     case GL_TRIANGLES:
         for (int i = 0; i + 2 < n; i += 3)

@@ -163,9 +163,13 @@ private:
         GLsizeiptr offset = 0;
     };
 
-    // Writes `bytes` of `data` into the stream bound to `target`; returns where they went.
-    static GLintptr upload(GLenum target, Stream& s, const void* data, GLsizeiptr bytes)
+    // Writes `bytes` of `data` into the stream bound to `target`; returns where they went: after
+    // the last upload, or with `fromStart` at the start of the store. (Firefox validates an index
+    // buffer's contents again after each write, the more slowly the further into the store.)
+    static GLintptr upload(GLenum target, Stream& s, const void* data, GLsizeiptr bytes, bool fromStart)
     {
+        if (fromStart)
+            s.offset = 0;
         if (s.offset + bytes > s.capacity) {
             // A new store, large enough for a few such uploads; the draws that read the old
             // one still see what they were given.
@@ -194,11 +198,19 @@ private:
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
         const GLintptr at = upload(GL_ARRAY_BUFFER, vertices_, pending_.data(),
-                                   static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)));
+                                   static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)), false);
         pointAttributes(at);
-        const GLintptr indicesAt =
-            upload(GL_ELEMENT_ARRAY_BUFFER, indices_, pendingIndices_.data(),
-                   static_cast<GLsizeiptr>(pendingIndices_.size() * sizeof(std::uint32_t)));
+        // Two bytes an index where they can tell the vertices apart: half the upload.
+        const bool shortIndices = pending_.size() <= 65536;
+        GLintptr indicesAt = 0;
+        if (shortIndices) {
+            shortIndices_.assign(pendingIndices_.begin(), pendingIndices_.end());
+            indicesAt = upload(GL_ELEMENT_ARRAY_BUFFER, indices_, shortIndices_.data(),
+                               static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)), true);
+        } else {
+            indicesAt = upload(GL_ELEMENT_ARRAY_BUFFER, indices_, pendingIndices_.data(),
+                               static_cast<GLsizeiptr>(pendingIndices_.size() * sizeof(std::uint32_t)), true);
+        }
         if (state.depthTest)
             glEnable(GL_DEPTH_TEST);
         else
@@ -215,7 +227,8 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minLinear ? GL_LINEAR : GL_NEAREST);
         }
         glDrawElements(pendingKind_ == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES,
-                       static_cast<GLsizei>(pendingIndices_.size()), GL_UNSIGNED_INT,
+                       static_cast<GLsizei>(pendingIndices_.size()),
+                       shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(indicesAt));
         pending_.clear();
         pendingIndices_.clear();
@@ -275,6 +288,8 @@ private:
     // Gathered and not yet drawn: primitives of one kind under one state.
     std::vector<OutVertex> pending_;
     std::vector<std::uint32_t> pendingIndices_;
+    // pendingIndices_ in two bytes each, as uploaded.
+    std::vector<std::uint16_t> shortIndices_;
     OutPrimitive pendingKind_ = OutPrimitive::Triangles;
     DrawState pendingState_;
 };

@@ -19,14 +19,13 @@ void Sink::drawIndexed(OutPrimitive primitive, const std::vector<OutVertex>& ver
     full.reserve(indices.size());
     for (const std::uint32_t i : indices)
         full.push_back(vertices[i]);
-    if (primitive == OutPrimitive::Triangles) {
-        for (std::size_t t = 0; t + 2 < full.size(); t += 3) {
-            const OutVertex& provoking = full[t + 2];
-            for (std::size_t k = t; k < t + 2; ++k) {
-                if (state.flat)
-                    std::memcpy(full[k].color, provoking.color, sizeof provoking.color);
-                full[k].sameColor = provoking.sameColor;
-            }
+    const std::size_t corners = primitive == OutPrimitive::Triangles ? 3 : 2;
+    for (std::size_t p = 0; p + corners <= full.size(); p += corners) {
+        const OutVertex& provoking = full[p + corners - 1];
+        for (std::size_t k = p; k + 1 < p + corners; ++k) {
+            if (state.flat)
+                std::memcpy(full[k].color, provoking.color, sizeof provoking.color);
+            full[k].sameColor = provoking.sameColor;
         }
     }
     draw(primitive, full, state);

@@ -38,7 +38,7 @@ public:
                       const DrawState& state) = 0;
     // The same primitives as corners indexed into `vertices` (three a triangle, two a line, in
     // drawing order), where primitives may share a vertex: a strip's or a quadric's vertex is
-    // sent once, not once for each of its triangles. A triangle's sameColor is its last
+    // sent once, not once for each of its triangles. A primitive's sameColor is its last
     // (provoking) corner's, and under a flat state its other corners stand for that corner's
     // colour. By default drawn through draw() with the corners written out in full, each as it
     // would be sent alone.
