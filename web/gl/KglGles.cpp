@@ -200,8 +200,9 @@ private:
         const GLintptr at = upload(GL_ARRAY_BUFFER, vertices_, pending_.data(),
                                    static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)), false);
         pointAttributes(at);
-        // Two bytes an index where they can tell the vertices apart: half the upload.
-        const bool shortIndices = pending_.size() <= 65536;
+        // Two bytes an index where they can tell the vertices apart: half the upload. Not the
+        // largest, 65535, which WebGL 2 always takes for a primitive restart.
+        const bool shortIndices = pending_.size() < 65536;
         GLintptr indicesAt = 0;
         if (shortIndices) {
             shortIndices_.assign(pendingIndices_.begin(), pendingIndices_.end());
