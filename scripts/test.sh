@@ -52,9 +52,9 @@ stage_clang_tidy() {
 # machine lets an unprivileged user namespace drop it, which shows that the build fetches
 # nothing; then web/test/run.sh (its own Xvfb and HTTP server) tests the page in Firefox ESR and
 # Chromium. menu_shape, which the tests compare the HTML menu with, comes from the ci build.
-# After the tests, the loading benchmark runs once: its figures are printed and no time is
-# asserted, but a script that cannot run, or a first frame that a throttled network changes,
-# fails the stage.
+# After the tests the two browser benchmarks run once, their figures printed and no time
+# asserted: the loading benchmark, which fails the stage when it cannot run or when a throttled
+# network changes the first frame, then web/test/bench.js, the animations, which fails nothing.
 stage_web() {
     cmake --preset ci >/dev/null
     cmake --build --preset ci --target menu_shape
@@ -69,6 +69,10 @@ stage_web() {
         echo "web: the loading benchmark (web/test/bench-loading.js) did not run through" >&2
         return 1
     }
+    # The figures of docs/performance.md's "In a browser", printed and not checked: the
+    # animations in both browsers beside the native viewer's frame, under this stage's display.
+    cmake --build --preset ci --target animation_frame || echo "web: no native frames for the benchmark"
+    KORVATH_MENU_SHAPE=build/ci/menu_shape node web/test/bench.js || echo "web: the benchmark gave no figures"
 }
 
 names=()

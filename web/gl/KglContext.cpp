@@ -187,36 +187,87 @@ bool sameColor(const OutVertex& a, const OutVertex& b)
     return std::memcmp(a.color, b.color, sizeof a.color) == 0;
 }
 
-// The output of one glEnd, in drawing order, sent in runs of one primitive kind.
+// The output of one glEnd, in drawing order, sent in runs of one primitive kind. The filled
+// triangles and the lines of the block share its vertices, each sent once (twice at most: with
+// and without the mark of a one-coloured primitive, which only a primitive's provoking corner
+// carries); the corners of points and of polygons drawn as lines, which take positions or
+// colours of their own, are sent apart.
 class Batch {
 public:
-    explicit Batch(const DrawState& state) : state_(state) {}
+    Batch(const DrawState& state, const std::vector<OutVertex>& block)
+        : state_(state), block_(block), shared_(2 * block.size(), kNone)
+    {}
+    // The block's vertices a, b and c, c the provoking one.
+    void sharedTriangle(std::size_t a, std::size_t b, std::size_t c)
+    {
+        use(OutPrimitive::Triangles);
+        const bool same = state_.flat || (sameColor(block_[a], block_[b]) && sameColor(block_[b], block_[c]));
+        indices_.push_back(shared(a, -1));
+        indices_.push_back(shared(b, -1));
+        indices_.push_back(shared(c, same ? 1 : 0));
+    }
+    // The block's vertices a and b, b the provoking one.
+    void sharedLine(std::size_t a, std::size_t b)
+    {
+        use(OutPrimitive::Lines);
+        const bool same = state_.flat || sameColor(block_[a], block_[b]);
+        indices_.push_back(shared(a, -1));
+        indices_.push_back(shared(b, same ? 1 : 0));
+    }
     void triangle(const OutVertex& a, const OutVertex& b, const OutVertex& c)
     {
         use(OutPrimitive::Triangles);
         const float same = sameColor(a, b) && sameColor(b, c) ? 1.0f : 0.0f;
-        for (const OutVertex* v : {&a, &b, &c}) {
-            vertices_.push_back(*v);
-            vertices_.back().sameColor = same;
-        }
+        for (const OutVertex* v : {&a, &b, &c})
+            add(*v, same);
     }
     void line(const OutVertex& a, const OutVertex& b)
     {
         use(OutPrimitive::Lines);
         const float same = sameColor(a, b) ? 1.0f : 0.0f;
-        for (const OutVertex* v : {&a, &b}) {
-            vertices_.push_back(*v);
-            vertices_.back().sameColor = same;
-        }
+        for (const OutVertex* v : {&a, &b})
+            add(*v, same);
     }
     void send()
     {
-        if (!vertices_.empty())
-            sink().draw(kind_, vertices_, state_);
+        if (!indices_.empty())
+            sink().drawIndexed(kind_, vertices_, indices_, state_);
         vertices_.clear();
+        indices_.clear();
+        for (const std::size_t slot : used_)
+            shared_[slot] = kNone;
+        used_.clear();
     }
 
 private:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    void add(const OutVertex& v, float same)
+    {
+        indices_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+        vertices_.push_back(v);
+        vertices_.back().sameColor = same;
+    }
+    // The index sent for block vertex i with mark `same` (1 or 0), or with either (-1).
+    std::uint32_t shared(std::size_t i, int same)
+    {
+        const std::size_t slot = 2 * i;
+        if (same < 0) {
+            if (shared_[slot] != kNone)
+                return shared_[slot];
+            if (shared_[slot + 1] != kNone)
+                return shared_[slot + 1];
+            same = 0;
+        }
+        std::uint32_t& index = shared_[slot + static_cast<std::size_t>(same)];
+        if (index == kNone) {
+            index = static_cast<std::uint32_t>(vertices_.size());
+            vertices_.push_back(block_[i]);
+            vertices_.back().sameColor = static_cast<float>(same);
+            used_.push_back(slot + static_cast<std::size_t>(same));
+        }
+        return index;
+    }
     void use(OutPrimitive kind)
     {
         if (kind != kind_)
@@ -224,8 +275,13 @@ private:
         kind_ = kind;
     }
     DrawState state_;
+    const std::vector<OutVertex>& block_;
     OutPrimitive kind_ = OutPrimitive::Triangles;
     std::vector<OutVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    // Per block vertex and mark, its index in vertices_ or kNone; used_ lists the slots set.
+    std::vector<std::uint32_t> shared_;
+    std::vector<std::size_t> used_;
 };
 
 OutVertex withColor(const OutVertex& v, const OutVertex& provoking)
@@ -248,12 +304,15 @@ void emitLine(Batch& batch, bool flat, const OutVertex& a, const OutVertex& b)
 // primitive, drawn in polygon mode GL_LINE.
 enum EdgeFlag : unsigned { kEdge0 = 1, kEdge1 = 2, kEdge2 = 4, kAllEdges = 7 };
 
-// One triangle of a filled primitive, its provoking vertex last: facing, culling and the
-// face's polygon mode.
-void emitTriangle(Batch& batch, bool flat, const OutVertex& a, const OutVertex& b, const OutVertex& c,
+// One triangle of a filled primitive, the block's vertices ia, ib and ic, its provoking vertex
+// last: facing, culling and the face's polygon mode.
+void emitTriangle(Batch& batch, bool flat, const std::vector<OutVertex>& v, int ia, int ib, int ic,
                   unsigned edges)
 {
     const Context& cx = ctx();
+    const OutVertex& a = v[static_cast<std::size_t>(ia)];
+    const OutVertex& b = v[static_cast<std::size_t>(ib)];
+    const OutVertex& c = v[static_cast<std::size_t>(ic)];
     const float area = windowArea(a, b, c);
     if (area == 0.0f || !std::isfinite(area))
         return;
@@ -279,10 +338,9 @@ void emitTriangle(Batch& batch, bool flat, const OutVertex& a, const OutVertex& 
     }
     if (mode != GL_FILL)
         return;
-    if (flat)
-        batch.triangle(withColor(a, c), withColor(b, c), c);
-    else
-        batch.triangle(a, b, c);
+    // Under flat shading the corners take the provoking colour where they are drawn.
+    batch.sharedTriangle(static_cast<std::size_t>(ia), static_cast<std::size_t>(ib),
+                         static_cast<std::size_t>(ic));
 }
 
 // A point as the square of pixels OpenGL's rules for non-sprite points cover: an odd size
@@ -344,56 +402,57 @@ void assemble()
             state.minLinear = it->second.minFilter == GL_LINEAR;
         }
     }
-    Batch batch(state);
+    Batch batch(state, v);
 
     switch (c.primitive) {
     case GL_POINTS:
         for (const OutVertex& p : v)
             emitPoint(batch, p);
         break;
+    // A line segment takes its second vertex's colour under flat shading, where it is drawn.
     case GL_LINES:
         for (int i = 0; i + 1 < n; i += 2)
-            emitLine(batch, flat, v[i], v[i + 1]);
+            batch.sharedLine(static_cast<std::size_t>(i), static_cast<std::size_t>(i + 1));
         break;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
         for (int i = 1; i < n; ++i)
-            emitLine(batch, flat, v[i - 1], v[i]);
+            batch.sharedLine(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(i));
         if (c.primitive == GL_LINE_LOOP && n >= 2)
-            emitLine(batch, flat, v[n - 1], v[0]);
+            batch.sharedLine(static_cast<std::size_t>(n - 1), 0);
         break;
     case GL_TRIANGLES:
         for (int i = 0; i + 2 < n; i += 3)
-            emitTriangle(batch, flat, v[i], v[i + 1], v[i + 2], kAllEdges);
+            emitTriangle(batch, flat, v, i, i + 1, i + 2, kAllEdges);
         break;
     case GL_TRIANGLE_STRIP:
         for (int i = 0; i + 2 < n; ++i) {
             if (i % 2 == 0)
-                emitTriangle(batch, flat, v[i], v[i + 1], v[i + 2], kAllEdges);
+                emitTriangle(batch, flat, v, i, i + 1, i + 2, kAllEdges);
             else
-                emitTriangle(batch, flat, v[i + 1], v[i], v[i + 2], kAllEdges);
+                emitTriangle(batch, flat, v, i + 1, i, i + 2, kAllEdges);
         }
         break;
     case GL_TRIANGLE_FAN:
         for (int i = 1; i + 1 < n; ++i)
-            emitTriangle(batch, flat, v[0], v[i], v[i + 1], kAllEdges);
+            emitTriangle(batch, flat, v, 0, i, i + 1, kAllEdges);
         break;
     case GL_QUADS:
         for (int i = 0; i + 3 < n; i += 4) {
-            emitTriangle(batch, flat, v[i], v[i + 1], v[i + 3], kEdge0 | kEdge2);
-            emitTriangle(batch, flat, v[i + 1], v[i + 2], v[i + 3], kEdge0 | kEdge1);
+            emitTriangle(batch, flat, v, i, i + 1, i + 3, kEdge0 | kEdge2);
+            emitTriangle(batch, flat, v, i + 1, i + 2, i + 3, kEdge0 | kEdge1);
         }
         break;
     case GL_QUAD_STRIP:
         for (int i = 0; i + 3 < n; i += 2) {
-            emitTriangle(batch, flat, v[i + 2], v[i], v[i + 3], kEdge0 | kEdge2);
-            emitTriangle(batch, flat, v[i], v[i + 1], v[i + 3], kEdge0 | kEdge1);
+            emitTriangle(batch, flat, v, i + 2, i, i + 3, kEdge0 | kEdge2);
+            emitTriangle(batch, flat, v, i, i + 1, i + 3, kEdge0 | kEdge1);
         }
         break;
     case GL_POLYGON:
         for (int i = 0; i + 2 < n; ++i) {
             const unsigned edges = (i == 0 ? kEdge2 : 0u) | kEdge0 | (i + 3 == n ? kEdge1 : 0u);
-            emitTriangle(batch, flat, v[i + 1], v[i + 2], v[0], edges);
+            emitTriangle(batch, flat, v, i + 1, i + 2, 0, edges);
         }
         break;
     default:

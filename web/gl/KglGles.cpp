@@ -1,16 +1,17 @@
 // The sink that draws with OpenGL ES 3.0 (WebGL 2 in a browser, Mesa through EGL natively):
-// one program whose vertices arrive in clip coordinates with their final colours, a stream
-// buffer, and one ES texture per texture name of the subset.
+// one program whose vertices arrive in clip coordinates with their final colours, two stream
+// buffers (vertices and indices), and one ES texture per texture name of the subset.
 //
 // A browser may take the WebGL context away and give it back empty. The sink keeps what it
 // needs to make its objects again then: every texture's last image (the program uploads its
 // images once, at start-up), the viewport and the clear colour.
 //
 // Consecutive primitives of one kind drawn under the same state are gathered and sent as one
-// buffer upload and one draw call, at the next change of kind or state, texture upload,
-// viewport, clear or flush. A software WebGL pays dearly per call, and a sphere is dozens of
-// glBegin/glEnd blocks; one draw call rasterizes its primitives in the order they were given,
-// so the picture is the one that separate calls would give.
+// indexed draw call, at the next change of kind or state, texture upload, viewport, clear or
+// flush. A software WebGL pays dearly per call, and a sphere is dozens of glBegin/glEnd blocks;
+// one draw call rasterizes its primitives in the order they were given, so the picture is the
+// one that separate calls would give. Indexed, a vertex that triangles share is uploaded and
+// transformed once, not once for each of them (a quad strip's vertex is a corner of up to six).
 
 #include <GLES3/gl3.h>
 
@@ -85,13 +86,25 @@ class GlesSink final : public Sink {
 public:
     void draw(OutPrimitive primitive, const std::vector<OutVertex>& vertices, const DrawState& state) override
     {
-        if (vertices.empty() || !ready())
+        std::vector<std::uint32_t> indices(vertices.size());
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint32_t>(i);
+        drawIndexed(primitive, vertices, indices, state);
+    }
+
+    void drawIndexed(OutPrimitive primitive, const std::vector<OutVertex>& vertices,
+                     const std::vector<std::uint32_t>& indices, const DrawState& state) override
+    {
+        if (indices.empty() || !ready())
             return;
-        if (!pending_.empty() && (primitive != pendingKind_ || !sameState(state, pendingState_)))
+        if (!pendingIndices_.empty() && (primitive != pendingKind_ || !sameState(state, pendingState_)))
             submit();
         pendingKind_ = primitive;
         pendingState_ = state;
+        const auto base = static_cast<std::uint32_t>(pending_.size());
         pending_.insert(pending_.end(), vertices.begin(), vertices.end());
+        for (const std::uint32_t i : indices)
+            pendingIndices_.push_back(base + i);
     }
 
     void textureImage(unsigned int name, int width, int height, const std::vector<std::uint8_t>& rgb) override
@@ -141,10 +154,14 @@ public:
         // objects made since), so they are forgotten, not deleted; so is what was gathered
         // for the old one. The errors the loss left are cleared first.
         pending_.clear();
+        pendingIndices_.clear();
         textures_.clear();
         program_ = 0;
         vao_ = 0;
-        buffer_ = 0;
+        // The streams' stores went with the old context: new ones are allocated at the first
+        // upload, as in a new context.
+        vertices_ = Stream{};
+        indices_ = Stream{};
         linked_ = false;
         for (int i = 0; i < 16; ++i)
             if (glGetError() == GL_NO_ERROR)
@@ -187,17 +204,65 @@ private:
                a.magLinear == b.magLinear && a.minLinear == b.minLinear;
     }
 
+    // A buffer that the draws' data is streamed through: each upload goes after the one before,
+    // with glBufferSubData, into a store that is allocated again only when an upload does not
+    // fit in what is left. A browser pays for every glBufferData far more than for writing into
+    // a store it has: it allocates and hands over a new one each time.
+    struct Stream {
+        GLuint buffer = 0;
+        GLsizeiptr capacity = 0;
+        GLsizeiptr offset = 0;
+    };
+
+    // Writes `bytes` of `data` into the stream bound to `target`; returns where they went: after
+    // the last upload, or with `fromStart` at the start of the store. (Firefox validates an index
+    // buffer's contents again after each write, the more slowly the further into the store.)
+    static GLintptr upload(GLenum target, Stream& s, const void* data, GLsizeiptr bytes, bool fromStart)
+    {
+        if (fromStart)
+            s.offset = 0;
+        if (s.offset + bytes > s.capacity) {
+            // A new store, large enough for a few such uploads; the draws that read the old
+            // one still see what they were given.
+            constexpr GLsizeiptr kMinimum = 1 << 20;
+            GLsizeiptr capacity = s.capacity > kMinimum ? s.capacity : kMinimum;
+            while (capacity < 4 * bytes)
+                capacity *= 2;
+            s.capacity = capacity;
+            s.offset = 0;
+            glBufferData(target, s.capacity, nullptr, GL_STREAM_DRAW);
+        }
+        const GLintptr at = s.offset;
+        glBufferSubData(target, at, bytes, data);
+        // Every offset stays a multiple of the largest element read, four bytes.
+        s.offset += (bytes + 3) / 4 * 4;
+        return at;
+    }
+
     // Draws what was gathered, in one call.
     void submit()
     {
-        if (pending_.empty())
+        if (pendingIndices_.empty())
             return;
         const DrawState& state = pendingState_;
         glUseProgram(program_);
         glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)),
-                     pending_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
+        const GLintptr at = upload(GL_ARRAY_BUFFER, vertices_, pending_.data(),
+                                   static_cast<GLsizeiptr>(pending_.size() * sizeof(OutVertex)), false);
+        pointAttributes(at);
+        // Two bytes an index where they can tell the vertices apart: half the upload. Not the
+        // largest, 65535, which WebGL 2 always takes for a primitive restart.
+        const bool shortIndices = pending_.size() < 65536;
+        GLintptr indicesAt = 0;
+        if (shortIndices) {
+            shortIndices_.assign(pendingIndices_.begin(), pendingIndices_.end());
+            indicesAt = upload(GL_ELEMENT_ARRAY_BUFFER, indices_, shortIndices_.data(),
+                               static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)), true);
+        } else {
+            indicesAt = upload(GL_ELEMENT_ARRAY_BUFFER, indices_, pendingIndices_.data(),
+                               static_cast<GLsizeiptr>(pendingIndices_.size() * sizeof(std::uint32_t)), true);
+        }
         if (state.depthTest)
             glEnable(GL_DEPTH_TEST);
         else
@@ -213,9 +278,25 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magLinear ? GL_LINEAR : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minLinear ? GL_LINEAR : GL_NEAREST);
         }
-        glDrawArrays(pendingKind_ == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES, 0,
-                     static_cast<GLsizei>(pending_.size()));
+        glDrawElements(pendingKind_ == OutPrimitive::Triangles ? GL_TRIANGLES : GL_LINES,
+                       static_cast<GLsizei>(pendingIndices_.size()),
+                       shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(indicesAt));
         pending_.clear();
+        pendingIndices_.clear();
+    }
+
+    // The vertex attributes, read from the vertex stream at byte `at`.
+    static void pointAttributes(GLintptr at)
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(OutVertex));
+        const auto from = [at](std::size_t member) {
+            return reinterpret_cast<const void*>(at + static_cast<GLintptr>(member));
+        };
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, from(offsetof(OutVertex, clip)));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, from(offsetof(OutVertex, color)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, from(offsetof(OutVertex, tex)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, from(offsetof(OutVertex, sameColor)));
     }
 
     // Made in the first context that draws.
@@ -240,28 +321,20 @@ private:
         glUniform1i(glGetUniformLocation(program_, "image"), 0);
 
         glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &buffer_);
+        glGenBuffers(1, &vertices_.buffer);
+        glGenBuffers(1, &indices_.buffer);
         glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        const auto stride = static_cast<GLsizei>(sizeof(OutVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(OutVertex, clip)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(OutVertex, color)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(OutVertex, tex)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(OutVertex, sameColor)));
+        // The index stream's binding is kept by the vertex array.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.buffer);
+        for (GLuint attribute = 0; attribute < 4; ++attribute)
+            glEnableVertexAttribArray(attribute);
         return true;
     }
 
     GLuint program_ = 0;
     GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    Stream vertices_;
+    Stream indices_;
     GLint flatLocation_ = -1;
     GLint texturedLocation_ = -1;
     bool linked_ = false;
@@ -273,6 +346,9 @@ private:
     std::array<float, 4> clearColor_ = {0.0f, 0.0f, 0.0f, 0.0f};
     // Gathered and not yet drawn: primitives of one kind under one state.
     std::vector<OutVertex> pending_;
+    std::vector<std::uint32_t> pendingIndices_;
+    // pendingIndices_ in two bytes each, as uploaded.
+    std::vector<std::uint16_t> shortIndices_;
     OutPrimitive pendingKind_ = OutPrimitive::Triangles;
     DrawState pendingState_;
 };

@@ -36,6 +36,14 @@ public:
     virtual ~Sink() = default;
     virtual void draw(OutPrimitive primitive, const std::vector<OutVertex>& vertices,
                       const DrawState& state) = 0;
+    // The same primitives as corners indexed into `vertices` (three a triangle, two a line, in
+    // drawing order), where primitives may share a vertex: a strip's or a quadric's vertex is
+    // sent once, not once for each of its triangles. A primitive's sameColor is its last
+    // (provoking) corner's, and under a flat state its other corners stand for that corner's
+    // colour. By default drawn through draw() with the corners written out in full, each as it
+    // would be sent alone.
+    virtual void drawIndexed(OutPrimitive primitive, const std::vector<OutVertex>& vertices,
+                             const std::vector<std::uint32_t>& indices, const DrawState& state);
     // Rows bottom to top, three bytes a pixel, no padding.
     virtual void textureImage(unsigned int name, int width, int height,
                               const std::vector<std::uint8_t>& rgb) = 0;

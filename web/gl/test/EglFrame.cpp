@@ -91,3 +91,5 @@ RgbImage EglFrame::read() const
                 image.pixels[(y * w + x) * 3 + c] = rgba[((h - 1 - y) * w + x) * 4 + c];
     return image;
 }
+
+void EglFrame::restartPrimitivesAsWebGl2() { glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX); }

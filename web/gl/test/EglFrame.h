@@ -19,6 +19,8 @@ public:
     const std::string& error() const { return error_; }
     // The frame drawn so far, rows top to bottom.
     RgbImage read() const;
+    // As WebGL 2 always does: the largest index of its type restarts the primitive.
+    void restartPrimitivesAsWebGl2();
 
 private:
     int width_;
