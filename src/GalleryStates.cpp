@@ -157,6 +157,11 @@ std::string galleryLabel(const GalleryState& state)
             ++clicks;
             continue;
         }
+        if (s.kind == GalleryStep::Kind::LeftDrag) {
+            flushClicks();
+            add(printStateStep(s));
+            continue;
+        }
         flushClicks();
         if (s.kind == GalleryStep::Kind::SolarSteps)
             add(std::to_string(s.count) + " animation steps");
@@ -169,28 +174,10 @@ std::string galleryLabel(const GalleryState& state)
 
 void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (*afterPick)())
 {
-    switch (step.kind) {
-    case GalleryStep::Kind::Menu:
-        step.row->handler(step.row->value);
-        if (afterPick != nullptr)
-            afterPick();
-        break;
-    case GalleryStep::Kind::LeftClick:
-        mouseActionFcn(kLeftButton, kPressed, step.x, step.y);
-        mouseActionFcn(kLeftButton, kReleased, step.x, step.y);
-        break;
-    case GalleryStep::Kind::SolarSteps:
-        // The steps of the installed animation, as its idle calls would take them.
-        while (progress.solarStepsTaken < step.count && currentIdleCallback != nullptr) {
-            currentIdleCallback();
-            ++progress.solarStepsTaken;
-        }
-        break;
-    }
+    applyStateStep(step, progress, afterPick);
 }
 
 void applyGallerySteps(const GalleryState& state, GalleryProgress& progress, void (*afterPick)())
 {
-    for (const GalleryStep& step : state.steps)
-        applyGalleryStep(step, progress, afterPick);
+    applyStateSteps(state.steps, progress, afterPick);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "StateText.h"
+
 struct MenuRow;
 
 // The shading and culling names of the gallery's file names, in menu order.
@@ -21,19 +23,8 @@ const MenuRow* galleryShadingRow(int shading);
 const MenuRow* galleryCullingRow(int culling);
 const MenuRow* galleryLightRow(bool on);
 
-// One step of a gallery state, as a user would take it.
-struct GalleryStep {
-    enum class Kind {
-        Menu,        // pick the entry of `row`, labelled "submenu > entry"
-        LeftClick,   // a left click at window pixel (x, y)
-        SolarSteps,  // run "Simple solar system" until it has taken `count` steps
-    };
-    Kind kind = Kind::Menu;
-    const MenuRow* row = nullptr;  // a row of the menu table, for a Menu step
-    int x = 0;
-    int y = 0;
-    int count = 0;
-};
+// One step of a gallery state, as a user would take it; its text is printStateStep's.
+using GalleryStep = StateStep;
 
 enum class GalleryScene { World, Solar, ControlPoints, Curve, Surface };
 
@@ -59,11 +50,8 @@ std::vector<GalleryState> galleryStates();
 // The menu entries of a state's steps, e.g. "Reset, Culling > My back-face".
 std::string galleryLabel(const GalleryState& state);
 
-// What taking the steps has done that outlasts a state: Reset does not stop the solar
-// system's clock, so its animation steps count from start-up.
-struct GalleryProgress {
-    int solarStepsTaken = 0;
-};
+// What taking the steps has done that outlasts a state (StateText.h).
+using GalleryProgress = StateProgress;
 
 // Takes one step through the program's own handlers, as the main loop would deliver it: a menu
 // pick calls its row's handler with its value, then afterPick (the main loop redraws after every
@@ -73,4 +61,5 @@ struct GalleryProgress {
 void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (*afterPick)() = nullptr);
 
 // Every step of the state, in order.
+// (Both are applyStateStep and applyStateSteps of StateText.h.)
 void applyGallerySteps(const GalleryState& state, GalleryProgress& progress, void (*afterPick)() = nullptr);
