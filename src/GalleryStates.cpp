@@ -52,6 +52,9 @@ void addControlPoints(std::vector<GalleryStep>& steps)
     }
 }
 
+// The index of "texture" in kGalleryShadingNames.
+constexpr int kTextureShading = 4;
+
 std::string lightSuffix(bool on) { return on ? "light-on" : "light-off"; }
 
 // Entry `index` of a submenu, counted from 0; null past its end.
@@ -120,6 +123,10 @@ std::vector<GalleryState> galleryStates()
                 s.steps.push_back(cullingStep(culling));
                 s.steps.push_back(lightStep(light));
                 s.steps.push_back(shadingStep(shading));
+                if (shading == kTextureShading)
+                    s.carried = {resetStep(), shadingStep(shading),
+                                 menuStep("Animation", "Simple solar system"),
+                                 menuStep("Animation", "Stop animation")};
                 states.push_back(s);
             }
 
@@ -136,6 +143,21 @@ std::vector<GalleryState> galleryStates()
     curve.steps.push_back(curveStep("Bezier curve"));
     states.push_back(curve);
     return states;
+}
+
+std::string galleryStateText(const GalleryState& state)
+{
+    std::vector<GalleryStep> steps = state.carried;
+    steps.insert(steps.end(), state.steps.begin(), state.steps.end());
+    return printStateText(steps);
+}
+
+std::string galleryStateList()
+{
+    std::string list;
+    for (const GalleryState& state : galleryStates())
+        list += state.file + "\t" + galleryStateText(state) + "\n";
+    return list;
 }
 
 std::string galleryLabel(const GalleryState& state)

@@ -35,7 +35,16 @@ struct GalleryState {
     int culling = -1;                // index into kGalleryCullingNames, or -1
     int light = -1;                  // 1 on, 0 off, -1 not part of the name
     std::vector<GalleryStep> steps;  // the first one is Reset
+    // Steps whose effect an earlier state of the gallery leaves behind and Reset does not undo,
+    // which a state's text takes first, from a fresh start: the surface's Texture shading shows
+    // the image bound last, and in the gallery that is the moon's from the solar system's
+    // textured frame. Empty for most states; the gallery itself does not take them.
+    std::vector<GalleryStep> carried;
 };
+
+// The state's text (StateText.h): its carried steps, then its steps. Taken from a fresh start,
+// with a frame after every pick, it gives the state's picture.
+std::string galleryStateText(const GalleryState& state);
 
 // The solar system's bodies are not moved back by Reset, so its images are all
 // taken at this many animation steps since start-up: the earth is then a
@@ -46,6 +55,10 @@ constexpr int kGallerySolarSteps = 900;
 // off, then on; no, own, OpenGL culling), the solar system, the surface as the
 // world, the control points and the curve.
 std::vector<GalleryState> galleryStates();
+
+// One line a state, in order: its file name, a tab and its steps' text (printStateText), as
+// `korvath --list-states` prints them and `korvath --state` takes the text.
+std::string galleryStateList();
 
 // The menu entries of a state's steps, e.g. "Reset, Culling > My back-face".
 std::string galleryLabel(const GalleryState& state);

@@ -25,12 +25,14 @@ TEST(StateTextTest, EveryGalleryStateReadsBackAsItsStepsAndPrintsTheSame)
 {
     for (const GalleryState& s : galleryStates()) {
         SCOPED_TRACE(s.file);
-        const std::string text = printStateText(s.steps);
+        const std::string text = galleryStateText(s);
         const StateParse parsed = parseStateText(text);
         ASSERT_TRUE(parsed.ok) << parsed.error;
-        ASSERT_EQ(parsed.steps.size(), s.steps.size());
-        for (std::size_t i = 0; i < s.steps.size(); ++i)
-            EXPECT_TRUE(sameStep(parsed.steps[i], s.steps[i])) << "step " << i + 1;
+        std::vector<StateStep> steps = s.carried;
+        steps.insert(steps.end(), s.steps.begin(), s.steps.end());
+        ASSERT_EQ(parsed.steps.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            EXPECT_TRUE(sameStep(parsed.steps[i], steps[i])) << "step " << i + 1;
         EXPECT_EQ(printStateText(parsed.steps), text);
     }
 }
@@ -39,16 +41,24 @@ TEST(StateTextTest, TheGalleryTextsAreThoseAPersonReads)
 {
     const std::vector<GalleryState> states = galleryStates();
     ASSERT_EQ(states.size(), 80u);
-    EXPECT_EQ(printStateText(states.front().steps),
+    EXPECT_EQ(galleryStateText(states.front()),
               "Reset; Culling > No culling; Lighting > Turn off light; Shading > No shading");
     for (const GalleryState& s : states) {
         if (s.file == "solar-flat.png") {
-            EXPECT_EQ(printStateText(s.steps),
+            EXPECT_EQ(galleryStateText(s),
                       "Reset; Shading > OpenGL flat shading; "
                       "Animation > Simple solar system; steps 900; Animation > Stop animation");
         } else if (s.file == "control-points.png") {
-            EXPECT_EQ(printStateText(s.steps), "Reset; Curve & Surface > Get control points; click 460,600; "
-                                               "click 580,520; click 440,400; click 460,280; click 540,200");
+            EXPECT_EQ(galleryStateText(s), "Reset; Curve & Surface > Get control points; click 460,600; "
+                                           "click 580,520; click 440,400; click 460,280; click 540,200");
+        } else if (s.file == "surface-texture-own-light-on.png") {
+            // The surface shows the image bound last: the gallery's comes from the solar system.
+            EXPECT_EQ(galleryStateText(s),
+                      "Reset; Shading > Texture; Animation > Simple solar system; Animation > Stop "
+                      "animation; Reset; "
+                      "Curve & Surface > Get control points; click 460,600; click 580,520; click 440,400; "
+                      "click 460,280; click 540,200; Curve & Surface > Bezier curve rotation surface; "
+                      "Culling > My back-face; Lighting > Turn on light; Shading > Texture");
         }
     }
 }
