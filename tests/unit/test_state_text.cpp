@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,6 +208,36 @@ TEST(StateTextTest, RefusesMalformedAndOversizedTextsWholeWithTheirMessage)
     EXPECT_TRUE(parseStateText("steps 60000; steps 40000").ok);
     EXPECT_TRUE(parseStateText("drag 0,0 16383,0;drag 0,0 16383,0;drag 0,0 16383,0;drag 0,0 16383,0").ok);
     EXPECT_TRUE(parseStateText("click " + max + "," + max).ok);
+}
+
+// The fuzz target's starting corpus: the gallery's texts and the other steps are read and print
+// back the same; every broken text is refused.
+TEST(StateTextTest, TheFuzzCorpusReadsAsItsNameSays)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(KORVATH_STATE_CORPUS_DIR))
+        files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 80u) << "too few files in " << KORVATH_STATE_CORPUS_DIR;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const StateParse parsed = parseStateText(text);
+        if (name.rfind("broken-", 0) == 0) {
+            EXPECT_FALSE(parsed.ok);
+            continue;
+        }
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        const StateParse again = parseStateText(printStateText(parsed.steps));
+        ASSERT_TRUE(again.ok) << again.error;
+        EXPECT_EQ(printStateText(again.steps), printStateText(parsed.steps));
+        if (name.rfind("gallery-", 0) == 0) {
+            EXPECT_EQ(printStateText(parsed.steps), text) << "a gallery text not as the printer writes it";
+        }
+    }
 }
 
 class StateApplyTest : public ::testing::Test {
