@@ -206,7 +206,11 @@ TEST(StateTextTest, RefusesMalformedAndOversizedTextsWholeWithTheirMessage)
     EXPECT_TRUE(parseStateText(repeated("Reset", kStateMaxSteps)).ok);
     EXPECT_TRUE(parseStateText(std::string(kStateTextMaxLength - 5, ' ') + "Reset").ok);
     EXPECT_TRUE(parseStateText("steps 60000; steps 40000").ok);
-    EXPECT_TRUE(parseStateText("drag 0,0 16383,0;drag 0,0 16383,0;drag 0,0 16383,0;drag 0,0 16383,0").ok);
+    // Four drags across the widest window, and one of 4 pixels, make 65536 motion events.
+    const std::string fourDrags = repeated("drag 0,0 " + max + ",0", 4);
+    EXPECT_TRUE(parseStateText(fourDrags + ";drag 0,0 4,0").ok);
+    EXPECT_EQ(parseStateText(fourDrags + ";drag 0,0 5,0").error,
+              "step 5 'drag 0,0 5,0' (character 69): drags add up to 65537 pixels, past the limit of 65536");
     EXPECT_TRUE(parseStateText("click " + max + "," + max).ok);
 }
 
