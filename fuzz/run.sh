@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the BMP reader and the GL subset of the browser build with libFuzzer under the address
-# and undefined-behaviour sanitizers.
-#   fuzz/run.sh [SECONDS [TARGET...]]     (default 60 seconds each; targets bmp and gl, both)
+# Fuzzes the BMP reader, the GL subset of the browser build and the reader of a state's text with
+# libFuzzer under the address and undefined-behaviour sanitizers.
+#   fuzz/run.sh [SECONDS [TARGET...]]     (default 60 seconds each; targets bmp, gl and state, all)
 # Installs what it needs if it is missing (clang and its libFuzzer runtime, and the libraries
 # the viewer builds with), builds the instrumented targets in build/fuzz, and runs each for
 # SECONDS from its starting corpus (fuzz/corpus/ for the BMP reader, fuzz/corpus-gl/ for the GL
-# subset; a fresh working copy each run, in build/fuzz/corpus-TARGET). Prints for each the
+# subset, fuzz/corpus-state/ for the state's text; a fresh working copy each run, in
+# build/fuzz/corpus-TARGET). Prints for each the
 # executions, executions per second and coverage reached, and the same as a table row for
 # docs/reliability.md, with the time of the run and the machine's load.
 # A finding (crash, sanitizer report, failed check, timeout, memory limit) is saved under
@@ -18,15 +19,15 @@ cd "$root"
 source scripts/machine.sh
 seconds=${1:-60}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
-    echo "usage: fuzz/run.sh [SECONDS [TARGET...]]   (targets: bmp gl)" >&2
+    echo "usage: fuzz/run.sh [SECONDS [TARGET...]]   (targets: bmp gl state)" >&2
     exit 2
 fi
 shift || true
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(bmp gl)
+((${#targets[@]} > 0)) || targets=(bmp gl state)
 for target in "${targets[@]}"; do
-    if [[ "$target" != bmp && "$target" != gl ]]; then
-        echo "fuzz: unknown target '$target' (targets: bmp gl)" >&2
+    if [[ "$target" != bmp && "$target" != gl && "$target" != state ]]; then
+        echo "fuzz: unknown target '$target' (targets: bmp gl state)" >&2
         exit 2
     fi
 done
@@ -96,10 +97,10 @@ fuzz_one() {
 
 failed=0
 for target in "${targets[@]}"; do
-    if [[ $target == bmp ]]; then
-        fuzz_one bmp fuzz/corpus || failed=1
-    else
-        fuzz_one gl fuzz/corpus-gl || failed=1
-    fi
+    case $target in
+    bmp) fuzz_one bmp fuzz/corpus || failed=1 ;;
+    gl) fuzz_one gl fuzz/corpus-gl || failed=1 ;;
+    state) fuzz_one state fuzz/corpus-state || failed=1 ;;
+    esac
 done
 exit $failed

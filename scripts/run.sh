@@ -5,6 +5,7 @@
 # and stops the viewer and Xvfb again.
 # `scripts/run.sh --gallery DIR` renders every scene and mode into DIR (relative to where the
 # script is called from) and exits with the viewer's status; it too uses Xvfb without a display.
+# So does `scripts/run.sh --render TEXT OUT.png`, which draws one state's frame into OUT.png.
 # What the viewer answers without a display (--help, --version, a command line it refuses)
 # comes straight from it, with its own status, and no Xvfb is started.
 # KORVATH_RUN_BINARY names a viewer already built to run instead (the tests use it); nothing
@@ -50,6 +51,7 @@ if ! display_usable; then
     fi
 fi
 
+one_run=""
 if [[ "${1:-}" == "--gallery" ]]; then
     if [[ $# -lt 2 || -z "$2" ]]; then
         echo "run: usage: scripts/run.sh --gallery DIR" >&2
@@ -60,13 +62,29 @@ if [[ "${1:-}" == "--gallery" ]]; then
     [[ "$dir" == /* ]] || dir="$caller_dir/$dir"
     shift 2
     set -- --gallery "$dir" "$@"
+    one_run=1
+elif [[ "${1:-}" == "--render" ]]; then
+    if [[ $# -lt 3 || -z "$3" ]]; then
+        echo "run: usage: scripts/run.sh --render TEXT OUT.png" >&2
+        exit 2
+    fi
+    # OUT.png, like the gallery's DIR, is made absolute first.
+    text=$2
+    file=$3
+    [[ "$file" == /* ]] || file="$caller_dir/$file"
+    shift 3
+    set -- --render "$text" "$file" "$@"
+    one_run=1
+fi
+
+if [[ -n "$one_run" ]]; then
     if display_usable; then
         exec "$binary" "$@"
     fi
     trap stop_xvfb EXIT
     unset DISPLAY
     start_xvfb
-    log=$(mktemp -d "${TMPDIR:-/tmp}/korvath-gallery.XXXXXX")
+    log=$(mktemp -d "${TMPDIR:-/tmp}/korvath-one-run.XXXXXX")
     # Xvfb now and then resets a new connection, and freeglut then ends the viewer at once,
     # so that case is tried again. Each stream goes where the viewer sent it.
     status=1

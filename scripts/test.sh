@@ -8,7 +8,8 @@
 # and undefined-behaviour sanitizers, a 60-second random-input soak of the sanitizer viewer, the
 # `clang` preset (clang++, warnings as errors) with its unit tests, clang-tidy over src/, the
 # Debian package and install checks of scripts/package-test.sh, the Windows build tested under
-# Wine (scripts/windows.sh), 60-second fuzz smokes of the BMP reader and of the GL subset, and the
+# Wine (scripts/windows.sh), 60-second fuzz smokes of the BMP reader, the GL subset and the
+# reader of a state's text, and the
 # browser build with its tests in Firefox ESR and Chromium (web). A stage that fails does not stop
 # the others. At the end a table lists every stage run, its result and its time. Exits 0 if every
 # stage passed, 1 if one failed, 2 on an unknown stage.
@@ -93,7 +94,7 @@ stage clang      "run test clang"   "clang preset (clang++, warnings as errors):
 stage clang-tidy "run test clang"   "clang-tidy with the checks of .clang-tidy over src/" stage_clang_tidy
 stage package    "run test package" "the Debian package, its checks and the installed tree" bash scripts/package-test.sh
 stage windows    "run test windows" "korvath.exe and its zip cross-built with MinGW-w64, tested under Wine" bash scripts/windows.sh
-stage fuzz       "run fuzz"         "60-second fuzz smokes of the BMP reader and of the GL subset (libFuzzer, ASan + UBSan)" bash fuzz/run.sh 60
+stage fuzz       "run fuzz"         "60-second fuzz smokes of the BMP reader, the GL subset and the state's text (libFuzzer, ASan + UBSan)" bash fuzz/run.sh 60
 stage web        "run test web"     "the browser build, offline; its gallery in Firefox ESR against the golden images, interaction in Chromium" stage_web
 
 # ---- the command line -------------------------------------------------------------------------

@@ -129,6 +129,9 @@ CommandLine parseCommandLine(int& argc, char** argv)
     std::optional<std::string> display;
     bool direct = false;
     bool indirect = false;
+    StateUse stateUse = StateUse::None;
+    std::vector<StateStep> stateSteps;
+    std::string renderFile;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -163,6 +166,35 @@ CommandLine parseCommandLine(int& argc, char** argv)
             next.action = CommandAction::ShowHelp;
         } else if (std::strcmp(arg, "--version") == 0) {
             next.action = CommandAction::ShowVersion;
+        } else if (std::strcmp(arg, "--list-states") == 0) {
+            next.action = CommandAction::ListStates;
+        } else if (std::strcmp(arg, "--state") == 0 || std::strcmp(arg, "--render") == 0) {
+            const bool render = std::strcmp(arg, "--render") == 0;
+            const int values = render ? 2 : 1;
+            if (i + values >= argc) {
+                next = failure(
+                    render ? "--render needs a state's text and a PNG file: korvath --render TEXT OUT.png"
+                           : "--state needs a state's text: korvath --state TEXT");
+            } else if (stateUse != StateUse::None) {
+                next = failure("--state or --render is given more than once");
+                i += values;
+            } else {
+                const StateParse parsed = parseStateText(argv[i + 1]);
+                const char* file = render ? argv[i + 2] : "";
+                i += values;
+                if (!parsed.ok) {
+                    // Names the step; help on the options would not say what is wrong with it.
+                    next.action = CommandAction::Error;
+                    next.error = std::string("korvath: ") + arg + ": " + parsed.error;
+                } else if (render && file[0] == '\0') {
+                    next = failure("--render needs a PNG file to write: korvath --render TEXT OUT.png");
+                } else {
+                    stateUse = render ? StateUse::Render : StateUse::Show;
+                    stateSteps = parsed.steps;
+                    renderFile = file;
+                    continue;
+                }
+            }
         } else if (arg[0] == '-') {
             // Ours or freeglut-style alike: an option nobody takes.
             next = failure(std::string("unknown option '") + arg + "'");
@@ -183,6 +215,9 @@ CommandLine parseCommandLine(int& argc, char** argv)
     }
     result.display = display;
     result.indirect = indirect;
+    result.stateUse = stateUse;
+    result.stateSteps = stateSteps;
+    result.renderFile = renderFile;
     return result;
 }
 
@@ -199,6 +234,11 @@ std::string usageText()
            "  --version         print the version and exit\n"
            "  --gallery DIR     render every scene and mode to PNG files in DIR, with an\n"
            "                    index.html contact sheet, and exit (always 800 x 800)\n"
+           "  --list-states     print the gallery's states, one a line: file, tab, text\n"
+           "  --state TEXT      take the state's steps before the first frame is shown\n"
+           "  --render TEXT OUT.png  write the state's frame (800 x 800, or -geometry's)\n"
+           "  A state's TEXT is its steps from a fresh start, separated by ';': 'Reset',\n"
+           "  'Submenu > Entry', 'click X,Y', 'drag X0,Y0 X1,Y1', 'steps N' (animation)\n"
            "\n"
            "Window-system options (read as X reads them):\n"
            "  -display NAME     the X display to open\n"

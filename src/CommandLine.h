@@ -8,12 +8,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "StateText.h"
 
 // What main does after reading the command line.
 enum class CommandAction {
     Run,          // open the window and run the viewer
     ShowHelp,     // print usageText() to standard output, exit 0
     ShowVersion,  // print versionText() to standard output, exit 0
+    ListStates,   // print the gallery's states, one a line: file name, a tab, text; exit 0
     Error,        // print CommandLine::error to standard error, exit 2
 };
 
@@ -41,6 +45,13 @@ struct WindowPlace {
     int height = 0;
 };
 
+// What the viewer does with a state's text (StateText.h) given on the command line.
+enum class StateUse {
+    None,
+    Show,    // --state TEXT: the steps are taken before the first frame is shown
+    Render,  // --render TEXT OUT.png: the state's frame is written to OUT.png, and the program ends
+};
+
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     // One line naming the offending argument and how to get help (for Error).
@@ -57,6 +68,10 @@ struct CommandLine {
     // X server for an indirect rendering context, which a server may refuse. -direct and
     // -indirect together are an Error.
     bool indirect = false;
+    // --state or --render, with the text's steps, already read and checked.
+    StateUse stateUse = StateUse::None;
+    std::vector<StateStep> stateSteps;
+    std::string renderFile;  // --render's OUT.png
 };
 
 // Exit status for a command line that cannot be used.
@@ -80,7 +95,8 @@ std::string displayToOpen(const CommandLine& commandLine, const char* displayVar
 // updated and argv[argc] stays null), leaving the program name and freeglut's
 // arguments in their order. The first unusable argument makes the result an
 // Error, whatever else is given (-direct after -indirect, or the other way round,
-// is one); otherwise the first --help or --version decides.
+// is one); otherwise the first --help, --version or --list-states decides. A state's text
+// that cannot be used is an Error "korvath: --state: ..." (or "--render: ...") naming the step.
 CommandLine parseCommandLine(int& argc, char** argv);
 
 // "korvath 1.0.0" followed by a newline.

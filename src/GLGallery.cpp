@@ -34,16 +34,23 @@ RgbImage readBackBuffer(int width, int height)
     return image;
 }
 
+// What would make the pictures wrong: too few colour bits, an image not read.
+std::string pictureProblem()
+{
+    std::string problem = galleryColorProblem(glutGet(GLUT_WINDOW_RED_SIZE), glutGet(GLUT_WINDOW_GREEN_SIZE),
+                                              glutGet(GLUT_WINDOW_BLUE_SIZE));
+    if (problem.empty())
+        problem = galleryImageProblem();
+    return problem;
+}
+
 }  // namespace
 
 int runGallery(const std::string& dir)
 {
     // Everything that would make the pictures wrong, or the folder unusable, is found
     // before anything is written.
-    std::string problem = galleryColorProblem(glutGet(GLUT_WINDOW_RED_SIZE), glutGet(GLUT_WINDOW_GREEN_SIZE),
-                                              glutGet(GLUT_WINDOW_BLUE_SIZE));
-    if (problem.empty())
-        problem = galleryImageProblem();
+    std::string problem = pictureProblem();
     if (problem.empty())
         prepareGalleryDir(dir, &problem);
     if (!problem.empty()) {
@@ -103,6 +110,26 @@ int runGallery(const std::string& dir)
         std::fflush(stdout) != 0) {
         std::fprintf(stderr, "korvath: cannot write to standard output: %s\n",
                      galleryErrnoText(errno).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int renderState(const std::vector<StateStep>& steps, const std::string& file)
+{
+    std::string error = pictureProblem();
+    if (!error.empty()) {
+        std::fprintf(stderr, "korvath: %s\n", error.c_str());
+        return 1;
+    }
+    World::reportsLight = false;
+    // A frame after every pick, as the main loop draws one (see runGallery).
+    StateProgress progress;
+    applyStateSteps(steps, progress, drawFrame);
+    drawFrame();
+    const RgbImage frame = readBackBuffer(winWidth, winHeight);
+    if (!writePng(file, frame, &error)) {
+        std::fprintf(stderr, "korvath: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -35,3 +35,9 @@
 // exit status: 0 when every file was written and reported, 1 after reporting
 // the first failure.
 int runGallery(const std::string& dir);
+
+// Takes the steps in the current window, draws the frame they leave and writes it to file as
+// PNG through a temporary name, as the gallery writes its images (`korvath --render`). First
+// refuses, with a message, a window of fewer than 8 bits a channel or an image that could not
+// be read. Returns the exit status: 0 when the file was written, 1 after reporting a failure.
+int renderState(const std::vector<StateStep>& steps, const std::string& file);

@@ -150,7 +150,8 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
                    "\">Tour, step " + std::to_string(step) + "</a>";
         return "<td><figure><a href=\"" + file + "\"><img src=\"" + file +
                "\" width=\"240\" height=\"240\" alt=\"" + label + "\"></a><figcaption>" + label +
-               "<br><code>" + file + "</code>" + tour + "</figcaption></figure></td>";
+               "<br><code>" + file + "</code>" + tour + "<br><code class=\"state\">" +
+               htmlEscape(galleryStateText(*s)) + "</code></figcaption></figure></td>";
     };
 
     std::string html;
@@ -162,13 +163,16 @@ std::string galleryIndexHtml(const std::vector<GalleryState>& states,
     html += "<style>\nbody { font-family: sans-serif; background: #202020; color: #e0e0e0; }\n"
             "a { color: #9cf; }\ntable { border-collapse: collapse; }\n"
             "td, th { vertical-align: top; padding: 4px; }\nfigure { margin: 0; width: 240px; }\n"
-            "figcaption { font-size: small; }\n.diff { font-weight: bold; }\n</style>\n";
+            "figcaption { font-size: small; }\n.diff { font-weight: bold; }\n"
+            ".state { color: #b0b0b0; overflow-wrap: anywhere; }\n</style>\n";
     html += "</head>\n<body>\n<h1>Korvath (Dunmere) gallery</h1>\n";
     html +=
         "<p>Each image was rendered by <code>korvath --gallery</code> from a fresh start: Reset, then the "
         "menu commands under it, through the program's own menu handlers. All images on one page: <a "
         "href=\"" +
-        std::string(kGalleryContactSheetFile) + "\">" + kGalleryContactSheetFile + "</a>.</p>\n";
+        std::string(kGalleryContactSheetFile) + "\">" + kGalleryContactSheetFile +
+        "</a>. Under each image, its state's text: <code>korvath --state 'TEXT'</code> shows it, "
+        "<code>korvath --render 'TEXT' OUT.png</code> draws it.</p>\n";
 
     html += "<h2>The world</h2>\n";
     html += "<p>For each shading the three culling methods side by side, and the number of pixels in which "

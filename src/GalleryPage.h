@@ -30,7 +30,8 @@ std::string galleryTourUrl();
 // The same for a program in executableDir (empty when it is not known).
 std::string galleryTourUrl(const std::string& executableDir);
 
-// index.html: every image labelled by its menu entries; for each shading the
+// index.html: every image labelled by its menu entries and its state's text (galleryStateText,
+// as `korvath --state` takes it); for each shading the
 // three culling methods side by side with the comparison's count. With a
 // tourUrl, the caption of each image the tour shows links to its step there.
 // Its second line is kGalleryIndexMarker, by which a later run knows the folder.

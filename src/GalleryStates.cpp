@@ -52,6 +52,9 @@ void addControlPoints(std::vector<GalleryStep>& steps)
     }
 }
 
+// The index of "texture" in kGalleryShadingNames.
+constexpr int kTextureShading = 4;
+
 std::string lightSuffix(bool on) { return on ? "light-on" : "light-off"; }
 
 // Entry `index` of a submenu, counted from 0; null past its end.
@@ -120,6 +123,10 @@ std::vector<GalleryState> galleryStates()
                 s.steps.push_back(cullingStep(culling));
                 s.steps.push_back(lightStep(light));
                 s.steps.push_back(shadingStep(shading));
+                if (shading == kTextureShading)
+                    s.carried = {resetStep(), shadingStep(shading),
+                                 menuStep("Animation", "Simple solar system"),
+                                 menuStep("Animation", "Stop animation")};
                 states.push_back(s);
             }
 
@@ -136,6 +143,21 @@ std::vector<GalleryState> galleryStates()
     curve.steps.push_back(curveStep("Bezier curve"));
     states.push_back(curve);
     return states;
+}
+
+std::string galleryStateText(const GalleryState& state)
+{
+    std::vector<GalleryStep> steps = state.carried;
+    steps.insert(steps.end(), state.steps.begin(), state.steps.end());
+    return printStateText(steps);
+}
+
+std::string galleryStateList()
+{
+    std::string list;
+    for (const GalleryState& state : galleryStates())
+        list += state.file + "\t" + galleryStateText(state) + "\n";
+    return list;
 }
 
 std::string galleryLabel(const GalleryState& state)
@@ -157,6 +179,11 @@ std::string galleryLabel(const GalleryState& state)
             ++clicks;
             continue;
         }
+        if (s.kind == GalleryStep::Kind::LeftDrag) {
+            flushClicks();
+            add(printStateStep(s));
+            continue;
+        }
         flushClicks();
         if (s.kind == GalleryStep::Kind::SolarSteps)
             add(std::to_string(s.count) + " animation steps");
@@ -169,28 +196,10 @@ std::string galleryLabel(const GalleryState& state)
 
 void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (*afterPick)())
 {
-    switch (step.kind) {
-    case GalleryStep::Kind::Menu:
-        step.row->handler(step.row->value);
-        if (afterPick != nullptr)
-            afterPick();
-        break;
-    case GalleryStep::Kind::LeftClick:
-        mouseActionFcn(kLeftButton, kPressed, step.x, step.y);
-        mouseActionFcn(kLeftButton, kReleased, step.x, step.y);
-        break;
-    case GalleryStep::Kind::SolarSteps:
-        // The steps of the installed animation, as its idle calls would take them.
-        while (progress.solarStepsTaken < step.count && currentIdleCallback != nullptr) {
-            currentIdleCallback();
-            ++progress.solarStepsTaken;
-        }
-        break;
-    }
+    applyStateStep(step, progress, afterPick);
 }
 
 void applyGallerySteps(const GalleryState& state, GalleryProgress& progress, void (*afterPick)())
 {
-    for (const GalleryStep& step : state.steps)
-        applyGalleryStep(step, progress, afterPick);
+    applyStateSteps(state.steps, progress, afterPick);
 }

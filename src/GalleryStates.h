@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "StateText.h"
+
 struct MenuRow;
 
 // The shading and culling names of the gallery's file names, in menu order.
@@ -21,19 +23,8 @@ const MenuRow* galleryShadingRow(int shading);
 const MenuRow* galleryCullingRow(int culling);
 const MenuRow* galleryLightRow(bool on);
 
-// One step of a gallery state, as a user would take it.
-struct GalleryStep {
-    enum class Kind {
-        Menu,        // pick the entry of `row`, labelled "submenu > entry"
-        LeftClick,   // a left click at window pixel (x, y)
-        SolarSteps,  // run "Simple solar system" until it has taken `count` steps
-    };
-    Kind kind = Kind::Menu;
-    const MenuRow* row = nullptr;  // a row of the menu table, for a Menu step
-    int x = 0;
-    int y = 0;
-    int count = 0;
-};
+// One step of a gallery state, as a user would take it; its text is printStateStep's.
+using GalleryStep = StateStep;
 
 enum class GalleryScene { World, Solar, ControlPoints, Curve, Surface };
 
@@ -44,7 +35,16 @@ struct GalleryState {
     int culling = -1;                // index into kGalleryCullingNames, or -1
     int light = -1;                  // 1 on, 0 off, -1 not part of the name
     std::vector<GalleryStep> steps;  // the first one is Reset
+    // Steps whose effect an earlier state of the gallery leaves behind and Reset does not undo,
+    // which a state's text takes first, from a fresh start: the surface's Texture shading shows
+    // the image bound last, and in the gallery that is the moon's from the solar system's
+    // textured frame. Empty for most states; the gallery itself does not take them.
+    std::vector<GalleryStep> carried;
 };
+
+// The state's text (StateText.h): its carried steps, then its steps. Taken from a fresh start,
+// with a frame after every pick, it gives the state's picture.
+std::string galleryStateText(const GalleryState& state);
 
 // The solar system's bodies are not moved back by Reset, so its images are all
 // taken at this many animation steps since start-up: the earth is then a
@@ -56,14 +56,15 @@ constexpr int kGallerySolarSteps = 900;
 // world, the control points and the curve.
 std::vector<GalleryState> galleryStates();
 
+// One line a state, in order: its file name, a tab and its steps' text (printStateText), as
+// `korvath --list-states` prints them and `korvath --state` takes the text.
+std::string galleryStateList();
+
 // The menu entries of a state's steps, e.g. "Reset, Culling > My back-face".
 std::string galleryLabel(const GalleryState& state);
 
-// What taking the steps has done that outlasts a state: Reset does not stop the solar
-// system's clock, so its animation steps count from start-up.
-struct GalleryProgress {
-    int solarStepsTaken = 0;
-};
+// What taking the steps has done that outlasts a state (StateText.h).
+using GalleryProgress = StateProgress;
 
 // Takes one step through the program's own handlers, as the main loop would deliver it: a menu
 // pick calls its row's handler with its value, then afterPick (the main loop redraws after every
@@ -73,4 +74,5 @@ struct GalleryProgress {
 void applyGalleryStep(const GalleryStep& step, GalleryProgress& progress, void (*afterPick)() = nullptr);
 
 // Every step of the state, in order.
+// (Both are applyStateStep and applyStateSteps of StateText.h.)
 void applyGallerySteps(const GalleryState& state, GalleryProgress& progress, void (*afterPick)() = nullptr);

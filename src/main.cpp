@@ -64,11 +64,18 @@ int main(int argc, char** argv)
         return printAndExit(usageText());
     case CommandAction::ShowVersion:
         return printAndExit(versionText());
+    case CommandAction::ListStates:
+        return printAndExit(galleryStateList());
     case CommandAction::Error:
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         return kUsageExitStatus;
     case CommandAction::Run:
         break;
+    }
+    if (gallery.requested && commandLine.stateUse != StateUse::None) {
+        std::fprintf(stderr, "korvath: --gallery renders its own states and takes no --state or --render "
+                             "(try 'korvath --help')\n");
+        return kUsageExitStatus;
     }
     // The gallery's frames and file names are all 800 x 800.
     if (gallery.requested && commandLine.geometryGiven) {
@@ -133,6 +140,17 @@ int main(int argc, char** argv)
 
     if (gallery.requested)
         return runGallery(gallery.dir);
+
+    if (commandLine.stateUse != StateUse::None) {
+        // The steps' clicks and the 2-D view need the window's size now, before the first
+        // reshape event brings it.
+        reshape(place.width, place.height);
+        if (commandLine.stateUse == StateUse::Render)
+            return renderState(commandLine.stateSteps, commandLine.renderFile);
+        // A frame after every pick, as the main loop would draw one.
+        StateProgress progress;
+        applyStateSteps(commandLine.stateSteps, progress, drawFrame);
+    }
 
     glutDisplayFunc(display);
     glutMotionFunc(mouseMotionFcn);

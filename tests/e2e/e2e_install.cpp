@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "E2EHarness.h"
+#include "GalleryStates.h"
 #include "RGBpixmap.h"
 
 #include <sys/stat.h>
@@ -55,6 +56,18 @@ TEST(CommandLineOptions, OutputAndExitStatus)
         {"an option where the gallery's directory belongs", "--gallery --help", 2, "",
          "korvath: --gallery needs a directory, not the option '--help': korvath --gallery DIR "
          "(try 'korvath --help')\n"},
+        // The gallery's states as texts, and a text refused, need no display either.
+        {"list states", "--list-states", 0, galleryStateList(), ""},
+        {"a state's text refused", "--state 'Reset; Shading > Flat'", 2, "",
+         "korvath: --state: step 2 'Shading > Flat' (character 8): no entry 'Flat' in the submenu "
+         "'Shading'\n"},
+        {"a render text refused", "--render 'Reset;;' out.png", 2, "",
+         "korvath: --render: step 2 '' (character 7): an empty step\n"},
+        {"the gallery with a state", "--gallery dir --state Reset", 2, "",
+         "korvath: --gallery renders its own states and takes no --state or --render "
+         "(try 'korvath --help')\n"},
+        {"list states to a full disk", "--list-states >/dev/full", 1, "",
+         "korvath: cannot write to standard output: No space left on device\n"},
         // What cannot be written is not a success.
         {"help to a full disk", "--help >/dev/full", 1, "",
          "korvath: cannot write to standard output: No space left on device\n"},

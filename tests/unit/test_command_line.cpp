@@ -302,12 +302,130 @@ TEST(CommandLine, VersionIsTheProjectVersion)
         << versionText();
 }
 
+// --list-states, --state and --render: what each asks for, the text's steps read at once, and
+// every way of giving them that is refused, with the message naming the option and the step.
+TEST(CommandLine, StateOptions)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        CommandAction action;
+        StateUse use;
+        std::string printedSteps;  // printStateText of the steps taken
+        std::string renderFile;
+        std::vector<std::string> left;  // after the program name
+        std::string error;
+    };
+    const std::string twice = "korvath: --state or --render is given more than once (try 'korvath --help')";
+    const Case cases[] = {
+        {"list", {"--list-states"}, CommandAction::ListStates, StateUse::None, "", "", {}, ""},
+        {"help first", {"--help", "--list-states"}, CommandAction::ShowHelp, StateUse::None, "", "", {}, ""},
+        {"state",
+         {"-sync", "--state", "Reset;Shading > Texture", "-iconic"},
+         CommandAction::Run,
+         StateUse::Show,
+         "Reset; Shading > Texture",
+         "",
+         {"-sync", "-iconic"},
+         ""},
+        {"render, with -geometry",
+         {"--render", "Reset; click 3,4", "out.png", "-geometry", "300x200"},
+         CommandAction::Run,
+         StateUse::Render,
+         "Reset; click 3,4",
+         "out.png",
+         {},
+         ""},
+        {"a render file that looks like an option is the file",
+         {"--render", "Reset", "--help"},
+         CommandAction::Run,
+         StateUse::Render,
+         "Reset",
+         "--help",
+         {},
+         ""},
+        {"state without its text",
+         {"--state"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         "korvath: --state needs a state's text: korvath --state TEXT (try 'korvath --help')"},
+        {"render without its file",
+         {"--render", "Reset"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         "korvath: --render needs a state's text and a PNG file: korvath --render TEXT OUT.png (try 'korvath "
+         "--help')"},
+        {"render to an empty name",
+         {"--render", "Reset", ""},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         "korvath: --render needs a PNG file to write: korvath --render TEXT OUT.png (try 'korvath --help')"},
+        {"a bad state's text",
+         {"--state", "Reset; Shading > Flat"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         "korvath: --state: step 2 'Shading > Flat' (character 8): no entry 'Flat' in the submenu 'Shading'"},
+        {"a bad render text wins over help",
+         {"--help", "--render", "Reset;;Reset", "out.png"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         "korvath: --render: step 2 '' (character 7): an empty step"},
+        {"state twice",
+         {"--state", "Reset", "--state", "Reset"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         twice},
+        {"state and render",
+         {"--state", "Reset", "--render", "Reset", "a.png"},
+         CommandAction::Error,
+         StateUse::None,
+         "",
+         "",
+         {},
+         twice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.result.action, c.action);
+        EXPECT_EQ(p.result.error, c.error);
+        if (c.action == CommandAction::Error)
+            continue;
+        EXPECT_EQ(p.result.stateUse, c.use);
+        EXPECT_EQ(printStateText(p.result.stateSteps), c.printedSteps);
+        EXPECT_EQ(p.result.renderFile, c.renderFile);
+        std::vector<std::string> left = c.left;
+        left.insert(left.begin(), "korvath");
+        EXPECT_EQ(p.left, left);
+        EXPECT_TRUE(p.terminated);
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOptionAndTheControls)
 {
     const std::string usage = usageText();
     for (const char* word :
-         {"Usage: korvath", "--help", "--version", "-display", "-geometry", "-sync", "right button",
-          "left drag", "Get control points", "texture/", "docs/tour.md", "share/doc/korvath/tour.md"}) {
+         {"Usage: korvath", "--help", "--version", "--list-states", "--state TEXT", "--render TEXT OUT.png",
+          "-display", "-geometry", "-sync", "right button", "left drag", "Get control points", "texture/",
+          "docs/tour.md", "share/doc/korvath/tour.md"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(usage.find(word), std::string::npos);
     }

@@ -313,6 +313,15 @@ TEST(GalleryHtmlTest, ShowsEveryImageLabelledAndEscaped)
         const size_t at = html.find(img);
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(html.find(img, at + 1), std::string::npos) << "shown twice";
+        // Its state's text, escaped, in its own caption.
+        std::string text;
+        for (const char c : galleryStateText(s))
+            text += c == '&' ? std::string("&amp;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+        const size_t end = html.find("</figcaption>", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string figure = html.substr(at, end + 13 - at);
+        EXPECT_NE(figure.find("<code class=\"state\">" + text + "</code></figcaption>"), std::string::npos)
+            << figure;
     }
     EXPECT_NE(html.find("href=\"contact-sheet.png\""), std::string::npos);
     EXPECT_NE(html.find("Culling &gt; OpenGL back-face &amp; depth buffer"), std::string::npos);
